@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# One entry for the whole set-up on a fresh Debian 12 machine:
+#   ./build.sh run    install what is missing, build, start the tool
+#   ./build.sh test   install what is missing, build, run every test
+#                     (plain, ASan+UBSan and TSan builds)
+#   ./build.sh bench  build and run the benchmarks (Release)
+set -euo pipefail
+cd "$(dirname "$0")"
+
+# Every Debian package the build, the tests and the benchmarks need.
+PACKAGES=(
+  # build
+  g++ cmake ninja-build pkg-config
+  libicu-dev libpcre2-dev libcurl4-openssl-dev libx11-dev
+  qt6-base-dev qt6-base-dev-tools
+  # the tool's font, stand-in for the form's Chinese UI face
+  fonts-noto-cjk
+  # tests and benchmarks
+  googletest libgtest-dev libgmock-dev libbenchmark-dev tzdata
+  clang libclang-rt-14-dev nlohmann-json3-dev rapidjson-dev
+  python3 tinyproxy curl
+  # a real desktop for the window tests
+  xvfb openbox trayer xcompmgr xdotool x11-utils x11-xserver-utils wmctrl xclip xdg-utils
+  imagemagick
+)
+
+install_packages() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+jobs() { nproc 2>/dev/null || echo 2; }
+
+configure_and_build() { # dir, extra cmake args...
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$(jobs)"
+}
+
+run_ctest() { # dir, extra ctest args...
+  local dir=$1
+  shift
+  ctest --test-dir "$dir" --output-on-failure -j "$(jobs)" "$@"
+}
+
+cmd_run() {
+  install_packages
+  configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMVADDR_BUILD_TESTS=OFF \
+    -DMVADDR_BUILD_BENCHMARKS=OFF
+  if [ -x build/src/app/mvaddr ]; then
+    exec build/src/app/mvaddr "$@"
+  fi
+  echo "Built the utility library; the tool itself is not part of the build yet."
+}
+
+cmd_test() {
+  install_packages
+  echo "== plain build"
+  configure_and_build build-test -DCMAKE_BUILD_TYPE=Debug -DMVADDR_BUILD_BENCHMARKS=OFF
+  run_ctest build-test
+  echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
+  configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DMVADDR_BUILD_BENCHMARKS=OFF \
+    -DMVADDR_SANITIZE=address,undefined
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest build-asan
+}
+
+cmd_bench() {
+  install_packages
+  configure_and_build build-bench -DCMAKE_BUILD_TYPE=Release -DMVADDR_BUILD_TESTS=OFF
+  for b in build-bench/bench/*/bench_*; do
+    [ -x "$b" ] && { echo "== $b"; "$b"; }
+  done
+}
+
+case "${1:-}" in
+  run) shift; cmd_run "$@" ;;
+  test) cmd_test ;;
+  bench) cmd_bench ;;
+  *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
+esac

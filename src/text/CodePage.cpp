@@ -1,0 +1,170 @@
+#include "text/CodePage.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/unorm2.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace mvaddr {
+namespace {
+
+struct ConverterCloser {
+    void operator()(UConverter* converter) const { ucnv_close(converter); }
+};
+using Converter = std::unique_ptr<UConverter, ConverterCloser>;
+
+// ICU's name for a Windows code page number, or "" when we know none.
+std::string IcuName(int codePage) {
+    switch (codePage) {
+        case kAnsiCodePage:
+        case kGbkCodePage:
+            return "windows-936-2000";  // Windows' own table: 80 is the euro sign
+        case kUtf8CodePage:
+            return "UTF-8";
+        case 1200:
+            return "UTF-16LE";
+        case 54936:
+            return "GB18030";
+        default:
+            return codePage > 0 ? "windows-" + std::to_string(codePage) : std::string();
+    }
+}
+
+Converter OpenConverter(int codePage) {
+    const std::string name = IcuName(codePage);
+    if (name.empty()) {
+        return nullptr;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    Converter converter(ucnv_open(name.c_str(), &status));
+    if (U_FAILURE(status)) {
+        return nullptr;
+    }
+    if (codePage != kUtf8CodePage && codePage != 1200) {
+        // Like Windows, a character the code page lacks becomes "?".
+        ucnv_setSubstChars(converter.get(), "?", 1, &status);
+    }
+    return converter;
+}
+
+std::u16string UnitsOf(const ByteSet& utf16) {
+    std::u16string units;
+    for (std::size_t i = 0; i + 1 < utf16.size(); i += 2) {
+        const char16_t unit = static_cast<char16_t>(utf16[i] | (utf16[i + 1] << 8));
+        if (unit == 0) {
+            break;  // a zero unit ends the text
+        }
+        units.push_back(unit);
+    }
+    return units;
+}
+
+ByteSet BytesOf(const std::u16string& units) {
+    ByteSet bytes;
+    bytes.reserve(units.size() * 2 + 2);
+    for (char16_t unit : units) {
+        bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+        bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
+    }
+    bytes.push_back(0);
+    bytes.push_back(0);
+    return bytes;
+}
+
+std::u16string Decode(const Text& text, int codePage, bool* ok) {
+    *ok = false;
+    Converter converter = OpenConverter(codePage);
+    if (!converter) {
+        return {};
+    }
+    const std::size_t length = std::min(text.find('\0'), text.size());
+    // Every code page here gives at most one code unit per source byte.
+    std::u16string units(length + 1, u'\0');
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t written =
+        ucnv_toUChars(converter.get(), units.data(), static_cast<int32_t>(units.size()),
+                      text.data(), static_cast<int32_t>(length), &status);
+    if (U_FAILURE(status)) {
+        return {};
+    }
+    units.resize(static_cast<std::size_t>(written));
+    *ok = true;
+    return units;
+}
+
+Text Encode(const std::u16string& units, int codePage) {
+    Converter converter = OpenConverter(codePage);
+    if (!converter || units.empty()) {
+        return {};
+    }
+    const int32_t unitCount = static_cast<int32_t>(units.size());
+    Text bytes(static_cast<std::size_t>(UCNV_GET_MAX_BYTES_FOR_STRING(
+                   unitCount, ucnv_getMaxCharSize(converter.get()))),
+               '\0');
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t written = ucnv_fromUChars(converter.get(), bytes.data(),
+                                            static_cast<int32_t>(bytes.size()), units.data(),
+                                            unitCount, &status);
+    if (U_FAILURE(status)) {
+        return {};
+    }
+    bytes.resize(static_cast<std::size_t>(written));
+    return bytes.substr(0, bytes.find('\0'));
+}
+
+std::u16string Precompose(const std::u16string& units) {
+    UErrorCode status = U_ZERO_ERROR;
+    const UNormalizer2* nfc = unorm2_getNFCInstance(&status);
+    if (U_FAILURE(status) || units.empty()) {
+        return units;
+    }
+    const int32_t length = static_cast<int32_t>(units.size());
+    // Composition can also decompose a few characters, up to three times the length.
+    std::u16string composed(units.size() * 3, u'\0');
+    const int32_t written = unorm2_normalize(nfc, units.data(), length, composed.data(),
+                                             static_cast<int32_t>(composed.size()), &status);
+    if (U_FAILURE(status)) {
+        return units;
+    }
+    composed.resize(static_cast<std::size_t>(written));
+    return composed;
+}
+
+}  // namespace
+
+ByteSet TextToUtf16(const Text& text, bool withoutClosingZero) {
+    if (text.empty()) {
+        return {};
+    }
+    ByteSet bytes = CodePageToUtf16(text, kGbkCodePage);
+    if (withoutClosingZero && bytes.size() >= 2) {
+        bytes.resize(bytes.size() - 2);
+    }
+    return bytes;
+}
+
+Text Utf16ToText(const ByteSet& utf16) {
+    return Encode(Precompose(UnitsOf(utf16)), kGbkCodePage);
+}
+
+ByteSet CodePageToUtf16(const Text& text, int codePage) {
+    bool ok = false;
+    const std::u16string units = Decode(text, codePage, &ok);
+    return ok ? BytesOf(units) : ByteSet();
+}
+
+Text Utf16ToCodePage(const ByteSet& utf16, int codePage) {
+    return Encode(UnitsOf(utf16), codePage);
+}
+
+Text Utf8ToAnsi(const Text& utf8) {
+    return Utf16ToCodePage(CodePageToUtf16(utf8), kGbkCodePage);
+}
+
+Text AnsiToUtf8(const Text& text) {
+    return Utf16ToCodePage(CodePageToUtf16(text, kGbkCodePage), kUtf8CodePage);
+}
+
+}  // namespace mvaddr
