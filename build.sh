@@ -37,6 +37,8 @@ install_packages() {
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+FUZZ_SECONDS=${FUZZ_SECONDS:-20}
+
 jobs() { nproc 2>/dev/null || echo 2; }
 
 configure_and_build() { # dir, extra cmake args...
@@ -46,10 +48,24 @@ configure_and_build() { # dir, extra cmake args...
   cmake --build "$dir" -j "$(jobs)"
 }
 
+PASSED=0
+FAILED=0
 run_ctest() { # dir, extra ctest args...
-  local dir=$1
+  local dir=$1 log
   shift
-  ctest --test-dir "$dir" --output-on-failure -j "$(jobs)" "$@"
+  log=$(mktemp)
+  local rc=0
+  ctest --test-dir "$dir" --output-on-failure -j "$(jobs)" "$@" 2>&1 | tee "$log" || rc=1
+  local line total failed
+  line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
+  rm -f "$log"
+  if [ -n "$line" ]; then
+    failed=$(sed -E 's/.* ([0-9]+) tests? failed.*/\1/' <<<"$line")
+    total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line")
+    PASSED=$((PASSED + total - failed))
+    FAILED=$((FAILED + failed))
+  fi
+  return $rc
 }
 
 cmd_run() {
@@ -71,6 +87,25 @@ cmd_test() {
   configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DMVADDR_BUILD_BENCHMARKS=OFF \
     -DMVADDR_SANITIZE=address,undefined
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest build-asan
+  echo "== ThreadSanitizer build (threaded tests)"
+  configure_and_build build-tsan -DCMAKE_BUILD_TYPE=Debug -DMVADDR_BUILD_BENCHMARKS=OFF \
+    -DMVADDR_SANITIZE=thread
+  if ctest --test-dir build-tsan -N -L threads | grep -q 'Total Tests: 0'; then
+    echo "no threaded tests yet"
+  else
+    TSAN_OPTIONS=halt_on_error=1 run_ctest build-tsan -L threads
+  fi
+  echo "== fuzzers (clang, libFuzzer, ${FUZZ_SECONDS}s each)"
+  CXX=clang++ configure_and_build build-fuzz -DCMAKE_BUILD_TYPE=Debug -DMVADDR_BUILD_TESTS=OFF \
+    -DMVADDR_BUILD_BENCHMARKS=OFF -DMVADDR_BUILD_TOOL=OFF -DMVADDR_BUILD_FUZZERS=ON \
+    -DMVADDR_SANITIZE=address,undefined
+  for f in build-fuzz/fuzz/fuzz_*; do
+    [ -x "$f" ] || continue
+    echo "-- $f"
+    "$f" -max_total_time="$FUZZ_SECONDS" -print_final_stats=1 2>&1 | tail -n 3
+    [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "fuzzer $f failed" >&2; exit 1; }
+  done
+  echo "all builds: $PASSED passed, $FAILED failed"
 }
 
 cmd_bench() {

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Runs a command inside a desktop of its own: an Xvfb display that no other
+# run uses, the openbox window manager, a trayer tray host and the xcompmgr
+# compositor, with temporary XDG folders. Every process started here is ended
+# when the command ends, also when it fails.
+#   with-desktop.sh COMMAND [ARGS...]
+set -u
+
+pids=()
+tmp=$(mktemp -d /tmp/mvaddr-desktop.XXXXXX)
+cleanup() {
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill "${pids[i]}" 2>/dev/null
+  done
+  wait 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# Xvfb picks a free display number itself and writes it to the fd we give.
+exec {displayfd}<> <(:)
+Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+pids+=($!)
+read -r -t 20 -u "$displayfd" number || {
+  echo "with-desktop: Xvfb did not start" >&2
+  cat "$tmp/xvfb.log" >&2
+  exit 1
+}
+export DISPLAY=":$number"
+
+mkdir -m 700 "$tmp/runtime"
+mkdir -p "$tmp/data" "$tmp/config" "$tmp/cache"
+export XDG_RUNTIME_DIR="$tmp/runtime" XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config"
+export XDG_CACHE_HOME="$tmp/cache" MVADDR_DESKTOP_TMP="$tmp"
+unset QT_QPA_PLATFORM
+
+openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.05
+done
+trayer --edge bottom --align right --widthtype request --height 32 >"$tmp/trayer.log" 2>&1 &
+pids+=($!)
+xcompmgr >"$tmp/xcompmgr.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+  xdotool search --classname '^panel$' >/dev/null 2>&1 && break
+  sleep 0.05
+done
+
+"$@"
