@@ -1,0 +1,29 @@
+#include "app/Globals.h"
+
+#include <memory>
+
+namespace mvaddr {
+namespace {
+std::unique_ptr<VideoAddressStore> storedAddresses;
+std::unique_ptr<MenuEx> trayMenu;
+}  // namespace
+
+void InitGlobals() {
+    trayMenu = std::make_unique<MenuEx>();
+    storedAddresses = std::make_unique<VideoAddressStore>();
+}
+
+void ReleaseGlobals() {
+    trayMenu.reset();
+    storedAddresses.reset();
+}
+
+VideoAddressStore& VideoAddresses() {
+    return *storedAddresses;
+}
+
+MenuEx& TrayMenu() {
+    return *trayMenu;
+}
+
+}  // namespace mvaddr

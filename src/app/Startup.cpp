@@ -1,0 +1,63 @@
+#include "app/Startup.h"
+
+#include "app/Globals.h"
+#include "app/MainWindow.h"
+#include "app/Platform.h"
+#include "app/RunTime.h"
+#include "app/Settings.h"
+#include "app/ToolTexts.h"
+#include "app/TrayCommands.h"
+#include "app/WindowCommands.h"
+#include "forms/Pictures.h"
+
+namespace mvaddr {
+namespace {
+
+constexpr int kAddressBoxRestriction =
+    EditBox::kNoContextMenu | EditBox::kNoTypedSpace | EditBox::kNoTypedDoubleByte;
+
+void BindMainWindowEvents(MainWindow& window) {
+    window.pasteButton().setOnClick(PasteAddress);
+    window.pinButton().setOnClick(TogglePinOnTop);
+    window.contactButton().setOnClick(OpenContactLink);
+    window.closeButton().setOnClick(HideMainWindow);
+}
+
+}  // namespace
+
+int ProgramMain() {
+    InitGlobals();
+    RegisterExitRoutine(ReleaseGlobals);
+    // The start routine has nothing to do.
+    LoadMainWindow();
+    return RunMessageLoop();
+}
+
+int LoadMainWindow() {
+    SetLoadedMainWindow(
+        std::make_unique<MainWindow>(ToolSettings().videoPagePrefix + kSampleVideoNumber));
+    MainWindow& window = *LoadedMainWindow();
+    BindMainWindowEvents(window);
+    OnMainWindowCreated();
+    window.window().centreOnScreen();
+    window.window().show();
+    return 0;
+}
+
+void OnMainWindowCreated() {
+    PrepareMainWindow();
+    BuildTrayMenu();
+}
+
+void PrepareMainWindow() {
+    ToolPlatform().forbidSecondInstance();
+    MainWindow& window = *LoadedMainWindow();
+    window.setTrayIcon(TrayIconFile(), Text(), OnTrayIconEvent);
+    window.addressBox().setInputRestriction(kAddressBoxRestriction);
+    const ByteSet neutral = ResultPictureBytes(ResultPicture::Neutral);
+    for (const Quality quality : kQualities) {
+        window.resultPicture(quality).setPicture(neutral);
+    }
+}
+
+}  // namespace mvaddr

@@ -1,0 +1,60 @@
+#include "app/WindowCommands.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "app/Globals.h"
+#include "app/MainWindow.h"
+#include "app/Platform.h"
+#include "app/RunTime.h"
+#include "app/Settings.h"
+#include "app/ToolTexts.h"
+#include "app/TrayMenuItem.h"
+#include "kit/QtText.h"
+#include "text/TextOps.h"
+
+namespace mvaddr {
+
+void PasteAddress() {
+    MainWindow* window = LoadedMainWindow();
+    const Text text = FromQString(QGuiApplication::clipboard()->text());
+    if (window == nullptr || text.empty()) {
+        return;
+    }
+    if (FindText(text, ToolSettings().videoPagePrefix) == 1) {
+        window->addressBox().setContent(text);
+    }
+}
+
+void TogglePinOnTop() {
+    MainWindow* window = LoadedMainWindow();
+    if (window == nullptr) {
+        return;
+    }
+    const bool pin = !window->window().isAlwaysOnTop();
+    window->window().setAlwaysOnTop(pin);
+    window->pinButton().setSelected(pin);
+    TrayMenu().setTitle(kPinItem, pin ? Texts().unpinWindow : Texts().pinWindow);
+}
+
+void OpenContactLink() {
+    ToolPlatform().openAddress(kContactLinkPrefix + ToolSettings().contactNumber);
+}
+
+void HideMainWindow() {
+    if (MainWindow* window = LoadedMainWindow()) {
+        window->window().hide();
+    }
+}
+
+void BringMainWindowToFront() {
+    if (MainWindow* window = LoadedMainWindow()) {
+        FormWindow& form = window->window();
+        form.setWindowState(form.windowState() & ~Qt::WindowMinimized);
+        form.show();
+        form.raise();
+        form.activateWindow();
+    }
+}
+
+}  // namespace mvaddr

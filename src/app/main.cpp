@@ -1,0 +1,36 @@
+#include <QApplication>
+#include <QFont>
+#include <cstdio>
+
+#include "app/CommandLine.h"
+#include "app/RunTime.h"
+#include "app/Startup.h"
+#include "app/WindowCommands.h"
+#include "kit/FormLoader.h"
+#include "sys/PendingMessages.h"
+
+int main(int argc, char* argv[]) {
+    using namespace mvaddr;
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("mvaddr"));
+
+    const CommandLine commandLine = ParseCommandLine(QApplication::arguments());
+    if (commandLine.outcome == CommandLine::Outcome::ShowHelp) {
+        std::fputs(qPrintable(commandLine.helpText), stdout);
+        return 0;
+    }
+    if (commandLine.outcome == CommandLine::Outcome::Error) {
+        std::fprintf(stderr, "%s\n\n%s", qPrintable(commandLine.errorText),
+                     qPrintable(commandLine.helpText));
+        return 1;
+    }
+    UseSettings(commandLine.settings);
+
+    InstallFontSubstitutes();
+    QApplication::setFont(QFont(QStringLiteral("微软雅黑"), 9));
+    // Library routines that wait (a window search) keep the window alive.
+    SetPendingMessageHook([] { QCoreApplication::processEvents(); });
+
+    ProgramMain();
+    RunEndRoutine(0);
+}

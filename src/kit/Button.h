@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QPushButton>
+#include <functional>
+
+#include "text/Text.h"
+
+namespace mvaddr {
+
+// A push button in the kit's colour skin: a filled rounded face in the
+// accent colour with white text, lighter under the pointer, darker pressed.
+class Button : public QPushButton {
+  public:
+    explicit Button(QWidget* parent = nullptr);
+
+    void setContent(const Text& text);
+    Text content() const;
+    void setAccentColour(QRgb argb);
+    void setOnClick(std::function<void()> onClick);
+
+  private:
+    std::function<void()> onClick_;
+};
+
+}  // namespace mvaddr

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+namespace mvaddr {
+
+// A frameless top-level window of fixed size whose look comes wholly from its
+// controls (a WindowFrame paints its surface; what it leaves transparent stays
+// transparent). Controls are found by their form names.
+class FormWindow : public QWidget {
+  public:
+    FormWindow(int width, int height);
+
+    // Places the window at the centre of its screen.
+    void centreOnScreen();
+
+    // The window's stay-on-top state. Changing it neither moves, resizes nor
+    // activates the window, and keeps the same native window.
+    bool isAlwaysOnTop() const;
+    void setAlwaysOnTop(bool onTop);
+
+    // The control of that form name and kind; nullptr when there is none.
+    template <class Control>
+    Control* control(const char* name) const {
+        return findChild<Control*>(QString::fromUtf8(name));
+    }
+};
+
+}  // namespace mvaddr

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+#include <functional>
+
+#include "text/Text.h"
+
+namespace mvaddr {
+
+// Shows a picture given as encoded bytes (PNG, JPEG, ...), scaled to fit the
+// box, and reports a left-button release over it. Bytes that do not decode
+// leave the box empty.
+class PictureBox : public QWidget {
+  public:
+    explicit PictureBox(QWidget* parent = nullptr);
+
+    void setPicture(const ByteSet& encoded);
+    // The bytes last given to setPicture.
+    const ByteSet& picture() const { return encoded_; }
+    void setOnRelease(std::function<void()> onRelease);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    ByteSet encoded_;
+    QPixmap pixmap_;
+    std::function<void()> onRelease_;
+};
+
+}  // namespace mvaddr
