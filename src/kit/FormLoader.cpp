@@ -36,7 +36,8 @@ QWidget* MakeEditBox(const ControlDescription& control, QWidget* parent) {
     box->setText(QString::fromUtf8(control.text));
     const QColor line = QColor::fromRgba(control.accent != 0 ? control.accent : qRgb(144, 181, 70));
     box->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid %1;"
-                                      " border-radius: 3px; padding: 0px 6px; }"
+                                      " border-radius: 3px; padding: 0px 6px;"
+                                      " selection-background-color: %1; }"
                                       "QLineEdit:focus { border-color: %2; }")
                            .arg(line.name(), line.darker(130).name()));
     return box;

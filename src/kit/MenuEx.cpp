@@ -11,6 +11,9 @@ namespace mvaddr {
 namespace {
 
 constexpr int kDefaultItemHeight = 25;
+// Room the kit keeps on each side of an item's text, besides the paddings the
+// owner asks for.
+constexpr int kBaseTextMargin = 12;
 
 QString CssColour(std::uint32_t argb) {
     const QColor colour = QColor::fromRgba(argb);
@@ -40,8 +43,8 @@ QString StyleSheetFor(const MenuAttributes& attributes) {
         .arg(radius)
         .arg(CssColour(attributes.textColour))
         .arg(itemHeight)
-        .arg(padRight)
-        .arg(padLeft + iconColumn)
+        .arg(padRight + kBaseTextMargin)
+        .arg(padLeft + iconColumn + kBaseTextMargin)
         .arg(CssColour(highlight.rgba()))
         .arg(iconColumn);
 }

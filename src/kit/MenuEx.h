@@ -20,8 +20,8 @@ struct MenuAttributes {
     std::uint32_t lineColour = 0xFF606060;
     // Height of an item in pixels; 0 means 25.
     int itemHeight = 0;
-    // Border width, icon column width, corner radius, left and right padding
-    // of the item texts, in pixels.
+    // Border width, icon column width, corner radius, and the left and right
+    // padding of the item texts beyond the kit's own margin, in pixels.
     std::array<int, 5> layout{};
     int userValue = 0;
 };

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mvaddr::desktop {
+
+// Helpers for tests that drive a real program on the X display of the test's
+// own desktop with xdotool, xprop and xwininfo.
+
+struct CommandResult {
+    int exitCode = -1;
+    std::string output;  // standard output
+};
+// Runs a shell command line made by the test itself (never outside input).
+CommandResult Shell(const std::string& commandLine);
+
+// Polls the condition every 50 ms until it holds or the time is up.
+bool WaitUntil(const std::function<bool()>& condition,
+               std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+// A child process, ended (SIGKILL) and reaped when the object goes, also when
+// a test fails halfway.
+class ChildProcess {
+  public:
+    explicit ChildProcess(const std::vector<std::string>& argv);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    pid_t pid() const { return pid_; }
+    bool isRunning();
+    // The exit code once the process has ended by itself within the time;
+    // nullopt when it still runs or died from a signal.
+    std::optional<int> waitForExit(std::chrono::milliseconds timeout);
+
+  private:
+    pid_t pid_ = -1;
+    bool reaped_ = false;
+    int status_ = 0;
+};
+
+struct WindowInfo {
+    unsigned long id = 0;
+    int x = 0;  // absolute, on the screen
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool viewable = false;
+    bool overrideRedirect = false;
+};
+
+std::optional<WindowInfo> InfoOf(unsigned long window);
+// Every window that carries the process's id (_NET_WM_PID).
+std::vector<WindowInfo> WindowsOf(pid_t pid);
+// The process's viewable window of that size.
+std::optional<WindowInfo> ViewableWindowOf(pid_t pid, int width, int height);
+// The process's viewable popup (an override-redirect window: a menu).
+std::optional<WindowInfo> PopupOf(pid_t pid);
+// The process's icon embedded in the tray host's panel.
+std::optional<WindowInfo> TrayIconOf(pid_t pid);
+// The atoms of the window's _NET_WM_STATE, as xprop prints them.
+std::string NetWmStateOf(unsigned long window);
+unsigned long ActiveWindow();
+// Saves a picture of the whole screen.
+void SaveScreenshot(const std::string& path);
+
+}  // namespace mvaddr::desktop

@@ -1,0 +1,149 @@
+// The real program on a real X server with a window manager, a tray host and
+// a compositor (the test runs inside tests/support/with-desktop.sh).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+
+#include "tests/app/DesktopSession.h"
+
+namespace mvaddr::desktop {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kWidth = 430;
+constexpr int kHeight = 396;
+constexpr int kScreenWidth = 1024;  // the desktop's Xvfb screen
+constexpr int kScreenHeight = 768;
+
+class ToolOnDesktop : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        tool_ = std::make_unique<ChildProcess>(std::vector<std::string>{MVADDR_TOOL});
+        ASSERT_GT(tool_->pid(), 0);
+        ASSERT_TRUE(WaitUntil([this] { return mainWindow().has_value(); }));
+        window_ = *mainWindow();
+        ASSERT_TRUE(WaitUntil([this] { return TrayIconOf(tool_->pid()).has_value(); }));
+        icon_ = *TrayIconOf(tool_->pid());
+    }
+
+    std::optional<WindowInfo> mainWindow() const {
+        return ViewableWindowOf(tool_->pid(), kWidth, kHeight);
+    }
+
+    void clickInWindow(int x, int y, int button = 1) const {
+        Shell("xdotool mousemove " + std::to_string(window_.x + x) + " " +
+              std::to_string(window_.y + y) + " click " + std::to_string(button));
+    }
+
+    void clickIcon(int button, int times = 1) const {
+        Shell("xdotool mousemove --window " + std::to_string(icon_.id) + " 11 15 click --repeat " +
+              std::to_string(times) + " --delay 80 " + std::to_string(button));
+    }
+
+    bool menuOpen() const { return PopupOf(tool_->pid()).has_value(); }
+
+    // The address box's text, copied out through the clipboard.
+    std::string addressBoxText() const {
+        clickInWindow(60, 147);
+        Shell("xdotool key ctrl+a ctrl+c");
+        std::this_thread::sleep_for(200ms);
+        return Shell("xclip -o -selection clipboard").output;
+    }
+
+    std::unique_ptr<ChildProcess> tool_;
+    WindowInfo window_;
+    WindowInfo icon_;
+};
+
+TEST_F(ToolOnDesktop, StartsCentredWithItsIconAndTheMenuOnARightClick) {
+    EXPECT_EQ(window_.x, (kScreenWidth - kWidth) / 2);
+    EXPECT_EQ(window_.y, (kScreenHeight - kHeight) / 2);
+    EXPECT_EQ(addressBoxText(), "http://v.yinyuetai.com/video/649454");
+    SaveScreenshot(std::string(MVADDR_SCREENSHOT_DIR) + "/window.png");
+
+    clickIcon(3);
+    ASSERT_TRUE(WaitUntil([this] { return menuOpen(); }));
+    SaveScreenshot(std::string(MVADDR_SCREENSHOT_DIR) + "/tray-menu.png");
+    Shell("xdotool key Escape");
+    EXPECT_TRUE(WaitUntil([this] { return !menuOpen(); }));
+    EXPECT_TRUE(tool_->isRunning());
+}
+
+TEST_F(ToolOnDesktop, ADoubleClickOnTheIconHidesAndShowsTheWindow) {
+    clickIcon(1, 2);
+    ASSERT_TRUE(WaitUntil([this] { return !mainWindow(); }));
+    clickIcon(1, 2);
+    ASSERT_TRUE(WaitUntil([this] { return mainWindow().has_value(); }));
+    EXPECT_EQ(mainWindow()->x, window_.x);
+    EXPECT_EQ(mainWindow()->y, window_.y);
+}
+
+TEST_F(ToolOnDesktop, ThePinButtonKeepsTheWindowAboveInPlace) {
+    const auto above = [this] {
+        return NetWmStateOf(window_.id).find("_NET_WM_STATE_ABOVE") != std::string::npos;
+    };
+    EXPECT_FALSE(above());
+    clickInWindow(367 + 12, 13 + 12);
+    ASSERT_TRUE(WaitUntil(above));
+    std::optional<WindowInfo> pinned = mainWindow();
+    ASSERT_TRUE(pinned);
+    EXPECT_EQ(pinned->id, window_.id);
+    EXPECT_EQ(pinned->x, window_.x);
+    EXPECT_EQ(pinned->y, window_.y);
+
+    clickInWindow(367 + 12, 13 + 12);
+    ASSERT_TRUE(WaitUntil([&] { return !above(); }));
+    EXPECT_EQ(mainWindow()->x, window_.x);
+    EXPECT_EQ(mainWindow()->y, window_.y);
+}
+
+TEST_F(ToolOnDesktop, CloseHidesToTheTrayAndQuitEndsWithExitCodeZero) {
+    clickInWindow(392 + 12, 13 + 12);
+    ASSERT_TRUE(WaitUntil([this] { return !mainWindow(); }));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(tool_->isRunning());
+    EXPECT_TRUE(TrayIconOf(tool_->pid()).has_value());
+
+    clickIcon(3);
+    ASSERT_TRUE(WaitUntil([this] { return menuOpen(); }));
+    // Up from no choice picks the last entry, "退出软件".
+    Shell("xdotool key Up Return");
+    EXPECT_EQ(tool_->waitForExit(10s), std::optional<int>(0));
+    const std::string panelTree =
+        Shell("for p in $(xdotool search --classname '^panel$'); do xwininfo -tree -id $p; done")
+            .output;
+    EXPECT_EQ(panelTree.find("mvaddr"), std::string::npos) << panelTree;
+}
+
+TEST_F(ToolOnDesktop, ClosingTheWindowThroughTheWindowManagerEndsWithExitCodeZero) {
+    Shell("wmctrl -i -c " + std::to_string(window_.id));
+    EXPECT_EQ(tool_->waitForExit(10s), std::optional<int>(0));
+}
+
+TEST_F(ToolOnDesktop, TheAddressBoxRefusesSpacesDoubleByteCharactersAndItsMenu) {
+    const std::string sample = addressBoxText();
+    clickInWindow(300, 147);
+    Shell("xdotool key End");
+    Shell("xdotool type --delay 30 'a b'");
+    Shell("xdotool type --delay 30 '中'");
+    // xdotool maps the character onto a spare key for a moment; let the
+    // program take in the keymap changes before the next keys.
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(addressBoxText(), sample + "ab");
+
+    // A middle-button paste of a selection holding a space inserts nothing.
+    ChildProcess selection({"/bin/sh", "-c", "printf 'x y' | xclip -quiet -selection primary"});
+    std::this_thread::sleep_for(300ms);
+    clickInWindow(300, 147, 2);
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(addressBoxText(), sample + "ab");
+
+    clickInWindow(300, 147, 3);
+    std::this_thread::sleep_for(500ms);
+    EXPECT_FALSE(menuOpen());
+}
+
+}  // namespace
+}  // namespace mvaddr::desktop
