@@ -170,5 +170,33 @@ TEST(JsonObjectWrite, DestroyedObjectGivesEmptyResults) {
     EXPECT_EQ(json.MemberObject("a").ToText(), "null");
 }
 
+Text Nested(std::size_t depth) {
+    return Text(depth, '[') + Text(depth, ']');
+}
+
+TEST(JsonObjectLimits, NestingIsCapped) {
+    JsonObject json;
+    EXPECT_TRUE(json.Parse(Nested(512)));
+    EXPECT_EQ(json.ToText(), Nested(512));
+    EXPECT_FALSE(json.Parse(Nested(513)));
+    EXPECT_FALSE(json.Parse(Text(1000000, '[')));
+    EXPECT_FALSE(json.Parse(Text(500000, '{') + "\"a\":"));
+
+    // Setters refuse to build a document deeper than a parse would accept.
+    json.Reset(kJsonTypeObject);
+    json.SetMemberRaw("a", Nested(511));
+    EXPECT_EQ(json.Count("a"), 1);
+    json.SetMemberRaw("b", Nested(512));
+    EXPECT_EQ(json.MemberNames(), (TextArray{"a"}));
+    json.Push(Nested(511), "a", true);
+    EXPECT_EQ(json.Count("a"), 1);
+    json.Push(Nested(510), "a", true);
+    EXPECT_EQ(json.Count("a"), 2);
+    json.Reset(kJsonTypeArray);
+    json.SetItem(0, Nested(512), true);
+    json.Push(Nested(512), "", true);
+    EXPECT_EQ(json.ToText(), "[]");
+}
+
 }  // namespace
 }  // namespace mvaddr
