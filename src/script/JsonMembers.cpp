@@ -52,6 +52,9 @@ bool JsonMembers::Remove(std::u16string_view name) {
 }
 
 void JsonMembers::Append(std::u16string name, JsonValue value) {
+    if (entries_.empty()) {
+        entries_.reserve(kFirstCapacity);
+    }
     entries_.emplace_back(std::move(name), std::move(value));
     if (entries_.size() == kIndexFrom) {
         RebuildIndex();

@@ -50,6 +50,8 @@ class JsonMembers {
     // Name to position; kept only once the object has kIndexFrom members.
     std::unordered_map<std::u16string, std::size_t, NameHash, std::equal_to<>> index_;
     static constexpr std::size_t kIndexFrom = 16;
+    // Room made at the first member: most objects have a handful.
+    static constexpr std::size_t kFirstCapacity = 8;
 };
 
 }  // namespace mvaddr

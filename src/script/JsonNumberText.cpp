@@ -119,26 +119,24 @@ std::string EcmaNumberText(double number) {
     if (number == 0) {
         return "0";
     }
-    if (number < 0) {
-        return "-" + EcmaNumberText(-number);
-    }
-    const auto [digits, point] = ShortestOf(number);
+    std::string text = number < 0 ? "-" : "";
+    const auto [digits, point] = ShortestOf(std::fabs(number));
     const int count = static_cast<int>(digits.size());
     if (count <= point && point <= 21) {
-        return digits + std::string(static_cast<std::size_t>(point - count), '0');
+        text.append(digits).append(static_cast<std::size_t>(point - count), '0');
+    } else if (0 < point && point <= 21) {
+        text.append(digits, 0, static_cast<std::size_t>(point)).append(".");
+        text.append(digits, static_cast<std::size_t>(point));
+    } else if (-6 < point && point <= 0) {
+        text.append("0.").append(static_cast<std::size_t>(-point), '0').append(digits);
+    } else {
+        text.append(digits, 0, 1);
+        if (count > 1) {
+            text.append(".").append(digits, 1);
+        }
+        text.append(ExponentText(point - 1));
     }
-    if (0 < point && point <= 21) {
-        return digits.substr(0, static_cast<std::size_t>(point)) + "." +
-               digits.substr(static_cast<std::size_t>(point));
-    }
-    if (-6 < point && point <= 0) {
-        return "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
-    }
-    std::string text = digits.substr(0, 1);
-    if (count > 1) {
-        text += "." + digits.substr(1);
-    }
-    return text + ExponentText(point - 1);
+    return text;
 }
 
 double RoundToThirteenDigits(double number) {

@@ -1,6 +1,8 @@
 #include "script/JsonTextCodec.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "text/CodePage.h"
 
@@ -23,8 +25,12 @@ std::u16string TextToJsonString(const Text& text) {
     }
     const ByteSet bytes = TextToUtf16(text, true);
     std::u16string string(bytes.size() / 2, u'\0');
-    for (std::size_t i = 0; i < string.size(); ++i) {
-        string[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(string.data(), bytes.data(), string.size() * 2);
+    } else {
+        for (std::size_t i = 0; i < string.size(); ++i) {
+            string[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+        }
     }
     return string;
 }

@@ -23,7 +23,7 @@ JsonValue::JsonValue(bool boolean) : data_(boolean) {}
 JsonValue::JsonValue(double number) : data_(number) {}
 
 JsonValue::JsonValue(std::u16string string)
-    : data_(std::make_unique<std::u16string>(std::move(string))) {}
+    : data_(std::in_place_type<std::u16string>, std::move(string)) {}
 
 JsonValue JsonValue::EmptyArray() {
     JsonValue value;

@@ -52,7 +52,7 @@ class JsonValue {
     // The accessors below may only be called on a value of their kind.
     bool Boolean() const { return std::get<bool>(data_); }
     double Number() const { return std::get<double>(data_); }
-    const std::u16string& String() const { return *std::get<StringBox>(data_); }
+    const std::u16string& String() const { return std::get<std::u16string>(data_); }
     JsonArray& Array() { return *std::get<ArrayBox>(data_); }
     const JsonArray& Array() const { return *std::get<ArrayBox>(data_); }
     JsonMembers& Members() { return *std::get<MembersBox>(data_); }
@@ -75,11 +75,11 @@ class JsonValue {
 
   private:
     struct NullTag {};
-    using StringBox = std::unique_ptr<std::u16string>;
     using ArrayBox = std::unique_ptr<JsonArray>;
     using MembersBox = std::unique_ptr<JsonMembers>;
-    // Alternatives in the order of JsonKind.
-    std::variant<std::monostate, NullTag, bool, double, StringBox, ArrayBox, MembersBox> data_;
+    // Alternatives in the order of JsonKind. Strings are held in place, as
+    // most values of a document are short strings; containers are boxed.
+    std::variant<std::monostate, NullTag, bool, double, std::u16string, ArrayBox, MembersBox> data_;
 };
 
 }  // namespace mvaddr
