@@ -39,7 +39,7 @@ class Parser {
     }
 
     bool Consume(char16_t expected) {
-        if (Peek() != expected || AtEnd()) {
+        if (AtEnd() || text_[pos_] != expected) {
             return false;
         }
         ++pos_;
@@ -228,8 +228,8 @@ class Parser {
         const std::size_t start = pos_;
         Consume(u'-');
         if (Consume(u'0')) {
-            if (IsDigit(Peek()) && !AtEnd()) {
-                return false;
+            if (IsDigit(Peek())) {
+                return false;  // no leading zeros
             }
         } else if (!SkipDigits()) {
             return false;

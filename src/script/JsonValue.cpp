@@ -85,22 +85,20 @@ std::size_t JsonValue::Depth() const {
 
 namespace {
 
-// Copies `source`; `throughJson` turns what the JSON form cannot carry into
-// what parsing that form back would give.
-JsonValue CopyValue(const JsonValue& source, bool throughJson) {
+// Copies `source` as its JSON form read back would give it.
+JsonValue CopyThroughJson(const JsonValue& source) {
     switch (source.Kind()) {
         case JsonKind::Missing:
-            return throughJson ? JsonValue::Null() : JsonValue();
         case JsonKind::Null:
             return JsonValue::Null();
         case JsonKind::Boolean:
             return JsonValue(source.Boolean());
         case JsonKind::Number: {
             const double number = source.Number();
-            if (throughJson && !std::isfinite(number)) {
+            if (!std::isfinite(number)) {
                 return JsonValue::Null();
             }
-            return JsonValue(throughJson && number == 0 ? 0.0 : number);
+            return JsonValue(number == 0 ? 0.0 : number);
         }
         case JsonKind::String:
             return JsonValue(source.String());
@@ -108,15 +106,15 @@ JsonValue CopyValue(const JsonValue& source, bool throughJson) {
             JsonValue copy = JsonValue::EmptyArray();
             copy.Array().reserve(source.Array().size());
             for (const JsonValue& element : source.Array()) {
-                copy.Array().push_back(CopyValue(element, throughJson));
+                copy.Array().push_back(CopyThroughJson(element));
             }
             return copy;
         }
         case JsonKind::Object: {
             JsonValue copy = JsonValue::EmptyObject();
             for (const auto& [name, member] : source.Members().Entries()) {
-                if (!(throughJson && member.IsMissing())) {
-                    copy.Members().Set(name, CopyValue(member, throughJson));
+                if (!member.IsMissing()) {
+                    copy.Members().Set(name, CopyThroughJson(member));
                 }
             }
             return copy;
@@ -127,12 +125,8 @@ JsonValue CopyValue(const JsonValue& source, bool throughJson) {
 
 }  // namespace
 
-JsonValue JsonValue::Clone() const {
-    return CopyValue(*this, false);
-}
-
 JsonValue JsonValue::CloneThroughJson() const {
-    return CopyValue(*this, true);
+    return CopyThroughJson(*this);
 }
 
 }  // namespace mvaddr

@@ -26,7 +26,7 @@ inline constexpr std::size_t kMaxJsonDepth = 512;
 // One value of a JSON document: missing, null, a boolean, a number (which may
 // be infinite after parsing a huge literal), a UTF-16 string, an array with
 // holes, or an object whose members keep their insertion order. Values own
-// their children; a deep copy is asked for explicitly with Clone.
+// their children; a deep copy is asked for explicitly.
 class JsonValue {
   public:
     // A missing value.
@@ -67,8 +67,6 @@ class JsonValue {
     // Levels of arrays and objects: 0 for a plain value, 1 for a flat array.
     std::size_t Depth() const;
 
-    // A separate deep copy, holes and all.
-    JsonValue Clone() const;
     // A separate deep copy as writing and parsing back its JSON form would
     // give: holes and numbers that are not finite become null, -0 becomes 0.
     JsonValue CloneThroughJson() const;
