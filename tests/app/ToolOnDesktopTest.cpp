@@ -99,6 +99,20 @@ TEST_F(ToolOnDesktop, ThePinButtonKeepsTheWindowAboveInPlace) {
     EXPECT_EQ(mainWindow()->y, window_.y);
 }
 
+TEST_F(ToolOnDesktop, DraggingTheSurfaceMovesTheWindow) {
+    const int fromX = window_.x + 100;
+    const int fromY = window_.y + 60;
+    Shell("xdotool mousemove " + std::to_string(fromX) + " " + std::to_string(fromY) +
+          " mousedown 1 sleep 0.2 mousemove " + std::to_string(fromX + 30) + " " +
+          std::to_string(fromY + 20) + " sleep 0.2 mousemove " + std::to_string(fromX + 60) + " " +
+          std::to_string(fromY + 40) + " sleep 0.2 mouseup 1");
+    ASSERT_TRUE(WaitUntil([this] {
+        const std::optional<WindowInfo> moved = mainWindow();
+        return moved && moved->x == window_.x + 60 && moved->y == window_.y + 40;
+    })) << mainWindow()->x
+        << "," << mainWindow()->y;
+}
+
 TEST_F(ToolOnDesktop, CloseHidesToTheTrayAndQuitEndsWithExitCodeZero) {
     clickInWindow(392 + 12, 13 + 12);
     ASSERT_TRUE(WaitUntil([this] { return !mainWindow(); }));
