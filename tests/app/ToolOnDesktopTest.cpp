@@ -2,6 +2,7 @@
 // a compositor (the test runs inside tests/support/with-desktop.sh).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -134,6 +135,36 @@ TEST_F(ToolOnDesktop, CloseHidesToTheTrayAndQuitEndsWithExitCodeZero) {
 TEST_F(ToolOnDesktop, ClosingTheWindowThroughTheWindowManagerEndsWithExitCodeZero) {
     Shell("wmctrl -i -c " + std::to_string(window_.id));
     EXPECT_EQ(tool_->waitForExit(10s), std::optional<int>(0));
+}
+
+TEST_F(ToolOnDesktop, ASecondStartEndsSilentlyAndBringsTheFirstCopysWindowBack) {
+    const struct {
+        const char* how;
+        std::function<void()> putAway;
+    } cases[] = {
+        {"minimised", [this] { Shell("xdotool windowminimize " + std::to_string(window_.id)); }},
+        {"hidden to the tray", [this] { clickInWindow(392 + 12, 13 + 12); }},
+    };
+    for (const auto& c : cases) {
+        c.putAway();
+        ASSERT_TRUE(WaitUntil([this] { return !mainWindow(); })) << c.how;
+        ChildProcess second({MVADDR_TOOL});
+        EXPECT_EQ(second.waitForExit(30s), std::optional<int>(0)) << c.how;
+        EXPECT_TRUE(WaitUntil([this] { return mainWindow().has_value(); })) << c.how;
+        EXPECT_TRUE(WaitUntil([this] { return ActiveWindow() == window_.id; })) << c.how;
+        EXPECT_EQ(NetWmStateOf(window_.id).find("_NET_WM_STATE_ABOVE"), std::string::npos);
+        EXPECT_EQ(mainWindow()->x, window_.x) << c.how;
+    }
+    const std::string panelTree =
+        Shell("for p in $(xdotool search --classname '^panel$'); do xwininfo -tree -id $p; done")
+            .output;
+    std::size_t icons = 0;
+    for (auto at = panelTree.find("\"mvaddr\":"); at != std::string::npos;
+         at = panelTree.find("\"mvaddr\":", at + 1)) {
+        ++icons;
+    }
+    EXPECT_EQ(icons, 1u) << panelTree;
+    EXPECT_TRUE(tool_->isRunning());
 }
 
 TEST_F(ToolOnDesktop, TheAddressBoxRefusesSpacesDoubleByteCharactersAndItsMenu) {
