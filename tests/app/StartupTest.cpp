@@ -66,7 +66,9 @@ TEST_F(StartupTest, BuildsTheTrayMenuWithOnlyItsFiveStartEntriesShown) {
 
 TEST_F(StartupTest, TheSampleAddressFollowsTheConfiguredPrefix) {
     DestroyMainWindow();
+    ReleaseGlobals();
     UseSettings(Settings{.videoPagePrefix = "http://127.0.0.1/v/"});
+    InitGlobals();
     LoadMainWindow();
     EXPECT_EQ(window().addressBox().content(), "http://127.0.0.1/v/649454");
 }
