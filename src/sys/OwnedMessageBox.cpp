@@ -1,5 +1,6 @@
 #include "sys/OwnedMessageBox.h"
 
+#include <unistd.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
@@ -98,10 +99,15 @@ class TemporaryApplication {
     std::unique_ptr<QApplication> application_;
 };
 
+// Widgets live on the thread of the process's Qt application; without one,
+// the box's own application may only run on the process's main thread.
 bool CanShowWidgetsHere() {
     auto* application = QCoreApplication::instance();
-    return application == nullptr || (qobject_cast<QApplication*>(application) != nullptr &&
-                                      application->thread() == QThread::currentThread());
+    if (application == nullptr) {
+        return gettid() == getpid();
+    }
+    return qobject_cast<QApplication*>(application) != nullptr &&
+           application->thread() == QThread::currentThread();
 }
 
 int ShowBox(const Text& message, int style, const Text& title, WindowId owner) {
