@@ -38,15 +38,25 @@ bool IsMapped(WindowId window) {
 }
 
 WindowId PressKeysInWindow(const std::string& title, const std::string& keys) {
+    const std::string search =
+        "xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null | head -n 1";
     const std::string found =
         CommandOutput("timeout 10 xdotool search --sync --onlyvisible --name '^" + title +
                       "$' 2>/dev/null | head -n 1");
     if (found.empty()) {
         return 0;
     }
-    CommandOutput("xdotool windowactivate --sync " + found +
-                  " 2>/dev/null; sleep 0.2; xdotool key " + keys);
+    CommandOutput("xdotool windowactivate --sync " + found + " sleep 0.2 " + keys);
+    // A box the keys did not close is closed with its default button, so
+    // that a failing test does not wait for ever.
+    if (!Eventually([&] { return CommandOutput(search).empty(); }, 5s)) {
+        CommandOutput("xdotool windowactivate --sync " + found + " key Return");
+    }
     return std::stoll(found);
+}
+
+std::string AltKey(char letter) {
+    return std::string("keydown Alt_L sleep 0.1 key ") + letter + " sleep 0.1 keyup Alt_L";
 }
 
 }  // namespace mvaddr::test

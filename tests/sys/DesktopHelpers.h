@@ -27,8 +27,10 @@ std::string PropertyText(WindowId window, const std::string& property);
 bool IsMapped(WindowId window);
 
 // Waits for a visible window named exactly `title` (UTF-8), activates it and
-// types `keys` into it (xdotool key names); gives the window, 0 when none
-// came within 10 s.
+// runs the xdotool commands `keys` ("key Return") on it; gives the window, 0
+// when none came within 10 s.
 WindowId PressKeysInWindow(const std::string& title, const std::string& keys);
+// The xdotool commands that press Alt with `letter`, slowly enough for Qt.
+std::string AltKey(char letter);
 
 }  // namespace mvaddr::test
