@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace mvaddr {
 namespace {
@@ -20,8 +21,8 @@ constexpr char kShowRequest = 'S';
 // again this often before it gives up.
 constexpr int kConnectAttempts = 200;
 constexpr auto kConnectRetryPause = std::chrono::milliseconds(5);
-// How long the holder waits for a connected peer to send its request.
-constexpr int kRequestWaitMs = 1000;
+// How many later starts may wait connected at the same time.
+constexpr std::size_t kMaxWaitingPeers = 64;
 
 std::uint64_t Fnv1a(const std::string& bytes) {
     std::uint64_t hash = 14695981039346656037ull;
@@ -120,36 +121,59 @@ struct InstanceLock::Impl {
         return true;
     }
 
+    // Serves the listening socket and every connected later start until
+    // woken. A later start may stay connected for as long as its window
+    // search lasts before it sends its request or goes.
     void Listen() {
+        std::vector<int> peers;
         while (true) {
-            pollfd fds[2] = {{wakeFd, POLLIN, 0}, {listenFd, POLLIN, 0}};
-            if (poll(fds, 2, -1) < 0) {
+            std::vector<pollfd> fds{{wakeFd, POLLIN, 0}, {listenFd, POLLIN, 0}};
+            for (const int peer : peers) {
+                fds.push_back({peer, POLLIN, 0});
+            }
+            if (poll(fds.data(), fds.size(), -1) < 0) {
                 if (errno == EINTR) {
                     continue;
                 }
-                return;
+                break;
             }
             if (fds[0].revents != 0) {
-                return;
+                break;
             }
-            const int peer = accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-            if (peer >= 0) {
-                HandlePeer(peer);
-                close(peer);
+            for (std::size_t i = 2; i < fds.size(); ++i) {
+                if (fds[i].revents != 0) {
+                    HandleRequest(fds[i].fd);
+                    std::erase(peers, fds[i].fd);
+                }
             }
+            if (fds[1].revents != 0) {
+                Accept(peers);
+            }
+        }
+        for (int peer : peers) {
+            CloseIfOpen(peer);
         }
     }
 
-    void HandlePeer(int peer) {
-        if (!PeerIsSameUser(peer)) {
+    void Accept(std::vector<int>& peers) {
+        int peer = accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (peer < 0) {
             return;
         }
-        pollfd fd{peer, POLLIN, 0};
+        if (!PeerIsSameUser(peer) || peers.size() >= kMaxWaitingPeers) {
+            CloseIfOpen(peer);
+            return;
+        }
+        peers.push_back(peer);
+    }
+
+    // Reads the one request a peer sends (or its end) and closes it.
+    void HandleRequest(int peer) {
         char request = 0;
-        if (poll(&fd, 1, kRequestWaitMs) == 1 && read(peer, &request, 1) == 1 &&
-            request == kShowRequest && onShowRequest) {
+        if (read(peer, &request, 1) == 1 && request == kShowRequest && onShowRequest) {
             onShowRequest();
         }
+        close(peer);
     }
 
     // Connects to the holder of the name; -1 when nobody listens on it.
