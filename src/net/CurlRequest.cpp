@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstring>
 
@@ -57,6 +58,11 @@ struct CurlRequest::State {
     std::unique_ptr<curl_slist, ListDeleter> headers;
     Text body;  // the request body, kept alive for the transfer
 
+    using Clock = std::chrono::steady_clock;
+    Clock::duration stallLimit = std::chrono::seconds(30);
+    Clock::time_point lastActivity;
+    curl_off_t bytesMoved = 0;
+
     Text rawHeaders;
     ByteSet responseBody;
     bool requestStarted = false;
@@ -71,6 +77,7 @@ struct CurlRequest::State {
     // Every hop of a redirect chain starts afresh: only the final response's
     // headers and body are handed out.
     void StartHop() {
+        lastActivity = Clock::now();
         requestStarted = true;
         headersComplete = false;
         rawHeaders.clear();
@@ -78,6 +85,7 @@ struct CurlRequest::State {
     }
 
     void AddHeaderLine(const char* data, std::size_t size) {
+        lastActivity = Clock::now();
         Text line(data, size);
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
             line.pop_back();
@@ -102,6 +110,25 @@ struct CurlRequest::State {
         ByteSet& body = static_cast<State*>(self)->responseBody;
         body.insert(body.end(), data, data + size * count);
         return size * count;
+    }
+
+    // False once the request has moved no byte either way for longer than
+    // the limit. Connecting has a limit of its own.
+    bool StillMoving(curl_off_t moved) {
+        if (!requestStarted) {
+            return true;
+        }
+        const Clock::time_point now = Clock::now();
+        if (moved != bytesMoved) {
+            bytesMoved = moved;
+            lastActivity = now;
+        }
+        return now - lastActivity <= stallLimit;
+    }
+
+    static int OnProgress(void* self, curl_off_t, curl_off_t received, curl_off_t,
+                          curl_off_t sent) {
+        return static_cast<State*>(self)->StillMoving(received + sent) ? 0 : 1;
     }
 
     static int OnRequestStart(void* self, char*, char*, int, int) {
@@ -175,11 +202,12 @@ bool CurlRequest::OpenRequest(int method, const Text& data) {
 
 bool CurlRequest::SetTimeouts(long long milliseconds) {
     const long capped = static_cast<long>(std::clamp<long long>(milliseconds, 1, LONG_MAX / 2));
-    const long seconds = std::max(1L, (capped + 999) / 1000);
     // No deadline for the whole transfer: a slow, steady download goes on,
     // while a peer that sends or takes nothing for that long ends it.
+    state_->stallLimit = std::chrono::milliseconds(capped);
     return state_->Set(CURLOPT_CONNECTTIMEOUT_MS, capped) &&
-           state_->Set(CURLOPT_LOW_SPEED_LIMIT, 1L) && state_->Set(CURLOPT_LOW_SPEED_TIME, seconds);
+           state_->Set(CURLOPT_XFERINFOFUNCTION, &State::OnProgress) &&
+           state_->Set(CURLOPT_XFERINFODATA, state_.get()) && state_->Set(CURLOPT_NOPROGRESS, 0L);
 }
 
 bool CurlRequest::SetServerCredentials(const Text& user, const Text& password) {
