@@ -249,9 +249,13 @@ bool CurlRequest::SetHeaders(const Text& block) {
         const Text curlLine = CurlHeaderLine(line);
         ok = ok && !curlLine.empty() && append(curlLine);
     }
-    // No "Expect: 100-continue" of libcurl's own before a large body.
-    if (FindText(block, "Expect:", 1, CaseRule::IgnoreAscii) == -1) {
-        ok = ok && append("Expect:");
+    // No header of libcurl's own: "Expect: 100-continue" before a large body,
+    // "Proxy-Connection" through a proxy. A line "Name:" tells it to leave
+    // that header out.
+    for (const char* own : {"Expect:", "Proxy-Connection:"}) {
+        if (FindText(block, own, 1, CaseRule::IgnoreAscii) == -1) {
+            ok = ok && append(own);
+        }
     }
     s.headers.reset(list);
     return ok && s.Set(CURLOPT_HTTPHEADER, list);

@@ -299,6 +299,8 @@ TEST(WebRequestTest, SendsAnHttpRequestThroughTheGivenProxy) {
     ScriptedHttpServer proxy(Ok);
     WebRequestCall call = CallTo("http://origin.invalid:8080/p?q=1");
     call.proxy = "127.0.0.1:" + std::to_string(proxy.Port());
+    call.proxyUser = "pu";
+    call.proxyPassword = "pp";
     call.Run();
 
     EXPECT_EQ(call.result, "ok");
@@ -306,6 +308,22 @@ TEST(WebRequestTest, SendsAnHttpRequestThroughTheGivenProxy) {
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].requestLine, "GET http://origin.invalid:8080/p?q=1 HTTP/1.1");
     EXPECT_EQ(requests[0].Header("Host"), "origin.invalid:8080");
+    EXPECT_EQ(requests[0].Header("Proxy-Authorization"), "Basic cHU6cHA=");
+    EXPECT_EQ(requests[0].HeaderCount("Proxy-Connection"), 0);
+}
+
+TEST(WebRequestTest, TunnelsHttpsThroughTheGivenProxy) {
+    ScriptedHttpServer proxy(
+        [](const ReceivedRequest&) { return HttpAnswer(403, "Forbidden", {}, ""); });
+    WebRequestCall call = PrefilledCallTo("https://origin.invalid/secret");
+    call.proxy = "127.0.0.1:" + std::to_string(proxy.Port());
+    call.Run();
+
+    const auto requests = proxy.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].requestLine, "CONNECT origin.invalid:443 HTTP/1.1");
+    EXPECT_EQ(call.statusText, kSendFailed);  // no tunnel, so nothing was sent
+    ExpectOutsUntouched(call);
 }
 
 struct BadAddressCase {
