@@ -174,7 +174,7 @@ bool CurlRequest::OpenSession(const Text& proxy) {
            s.Set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1)) &&
            s.Set(CURLOPT_PROTOCOLS_STR, kWebProtocols) &&
            s.Set(CURLOPT_REDIR_PROTOCOLS_STR, kWebProtocols) &&
-           s.Set(CURLOPT_HTTP_CONTENT_DECODING, 0L) &&
+           s.Set(CURLOPT_HTTP_CONTENT_DECODING, 0L) && s.Set(CURLOPT_PATH_AS_IS, 1L) &&
            s.Set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L) &&
            s.Set(CURLOPT_HEADERFUNCTION, &State::OnHeader) && s.Set(CURLOPT_HEADERDATA, &s) &&
            s.Set(CURLOPT_WRITEFUNCTION, &State::OnBody) && s.Set(CURLOPT_WRITEDATA, &s) &&

@@ -84,6 +84,19 @@ TEST(WebRequestTest, SendsTheDefaultHeaderBlockAndNothingElseButHost) {
               "Host: 127.0.0.1:" + std::to_string(server.Port()) + "\r\n" + kDefaultBlock);
 }
 
+TEST(WebRequestTest, RequestsThePathAndQueryOfTheAddress) {
+    ScriptedHttpServer server(Ok);
+    const std::string origin = "http://127.0.0.1:" + std::to_string(server.Port());
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"", "/"}, {"/p?a=1", "/p?a=1"}, {"?x=1", "/?x=1"}, {"/a/../b", "/a/../b"}};
+    for (const auto& [suffix, target] : cases) {
+        WebRequestCall call = CallTo(origin + suffix);
+        call.Run();
+        ASSERT_FALSE(server.Requests().empty());
+        EXPECT_EQ(server.Requests().back().Target(), target) << suffix;
+    }
+}
+
 TEST(WebRequestTest, SendsTheCallersHeadersFirstAndTheCookieLineLast) {
     ScriptedHttpServer server(Ok);
     WebRequestCall call = CallTo("http://127.0.0.1:" + std::to_string(server.Port()));
