@@ -150,7 +150,8 @@ bool CurlRequest::SetAddress(const Text& url) {
     state_->url.reset(curl_url());
     CURLU* parsed = state_->url.get();
     if (parsed == nullptr ||
-        curl_url_set(parsed, CURLUPART_URL, AnsiToUtf8(url).c_str(), 0) != CURLUE_OK ||
+        curl_url_set(parsed, CURLUPART_URL, AnsiToUtf8(url).c_str(), CURLU_PATH_AS_IS) !=
+            CURLUE_OK ||
         !IsWebScheme(parsed)) {
         return false;
     }
