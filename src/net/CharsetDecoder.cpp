@@ -16,18 +16,6 @@ struct ConverterCloser {
 
 constexpr char16_t kByteOrderMark = 0xFEFF;
 
-ByteSet LittleEndianBytes(const std::u16string& units) {
-    ByteSet bytes;
-    bytes.reserve(units.size() * 2 + 2);
-    for (char16_t unit : units) {
-        bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-        bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
-    }
-    bytes.push_back(0);
-    bytes.push_back(0);
-    return bytes;
-}
-
 }  // namespace
 
 bool DecodeCharset(const ByteSet& bytes, const Text& charset, Text& text) {
@@ -50,10 +38,13 @@ bool DecodeCharset(const ByteSet& bytes, const Text& charset, Text& text) {
         return false;
     }
     units.resize(static_cast<std::size_t>(needed));
-    if (!units.empty() && units.front() == kByteOrderMark) {
-        units.erase(0, 1);
+    const std::size_t first = !units.empty() && units.front() == kByteOrderMark ? 1 : 0;
+    ByteSet utf16;  // little-endian units, as the code-page converter takes them
+    for (std::size_t i = first; i < units.size(); ++i) {
+        utf16.push_back(static_cast<std::uint8_t>(units[i] & 0xFF));
+        utf16.push_back(static_cast<std::uint8_t>(units[i] >> 8));
     }
-    text = Utf16ToCodePage(LittleEndianBytes(units), kGbkCodePage);
+    text = Utf16ToCodePage(utf16, kGbkCodePage);
     return true;
 }
 
