@@ -164,6 +164,20 @@ TEST(WebRequestTest, HandsOutErrorStatusesAndTheirBodies) {
     EXPECT_EQ(call.responseHeaders.substr(call.responseHeaders.size() - 4), "\r\n\r\n");
 }
 
+TEST(WebRequestTest, HeaderLinesEndedByABareLineFeedComeOutWithCrLf) {
+    ScriptedHttpServer server([](const ReceivedRequest&) {
+        return ScriptedReply{{"HTTP/1.0 200 Fine\nSet-Cookie: a=1\nContent-Length: 2\n\nok"}};
+    });
+    WebRequestCall call = CallTo(server.Url());
+    call.Run();
+
+    EXPECT_EQ(call.result, "ok");
+    EXPECT_EQ(call.statusText, "200 Fine");
+    EXPECT_EQ(call.newCookies, "a=1");
+    EXPECT_EQ(call.responseHeaders,
+              "HTTP/1.0 200 Fine\r\nSet-Cookie: a=1\r\nContent-Length: 2\r\n\r\n");
+}
+
 TEST(WebRequestTest, TheTextStopsAtAZeroByteWhileTheBytesKeepEverything) {
     const std::string body("ab\0cd", 5);
     ScriptedHttpServer server(
