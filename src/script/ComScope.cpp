@@ -5,9 +5,7 @@ namespace {
 thread_local int comDepth = 0;
 }
 
-void ComInitialize() {
-    ++comDepth;
-}
+void ComInitialize() { ++comDepth; }
 
 void ComUninitialize() {
     if (comDepth > 0) {
@@ -15,8 +13,6 @@ void ComUninitialize() {
     }
 }
 
-int ComInitCount() {
-    return comDepth;
-}
+int ComInitCount() { return comDepth; }
 
 }  // namespace mvaddr
