@@ -6,6 +6,8 @@
 #include "script/SearchedText.h"
 #include "text/TextBetween.h"
 
+#include <utility>
+
 namespace mvaddr {
 
 RegexObject::RegexObject() : comShare_(std::in_place) {}

@@ -132,6 +132,15 @@ TEST(RegexObject, ABadPatternFailsAndKeepsThePattern) {
     EXPECT_EQ(regex.MatchCount(), 1);
 }
 
+TEST(RegexObject, ARunawaySearchGivesUpAsAFailure) {
+    // Nested repeats over a text they cannot end on backtrack without end;
+    // the engine's step limit turns that into a failed Execute.
+    RegexObject regex;
+    EXPECT_FALSE(regex.Execute("(\\w+\\s?)+$", Text(40, 'a') + "!"));
+    EXPECT_EQ(regex.MatchCount(), 0);
+    EXPECT_EQ(regex.Pattern(), "(\\w+\\s?)+$");
+}
+
 TEST(RegexObject, BeforeAnyExecuteEverythingIsEmpty) {
     const RegexObject regex;
     EXPECT_EQ(regex.Pattern(), "");
