@@ -28,7 +28,8 @@ class RegexObject {
     ~RegexObject();
 
     // Compiles `pattern` afresh and searches `text`; true when the search ran,
-    // also when nothing matched, false for a pattern that does not compile.
+    // also when nothing matched, false for a pattern that does not compile or
+    // a search the engine gives up on (runaway backtracking).
     // With `quoteMark`, every "#引号" in the pattern stands for a double quote.
     bool Execute(const Text& pattern, const Text& text, bool caseSensitive = false,
                  bool multiLine = true, bool global = true, bool quoteMark = false);
