@@ -1,9 +1,11 @@
 #include "net/WebRequest.h"
 
+#include "net/CharsetStep.h"
 #include "net/CookieMerge.h"
 #include "net/CurlRequest.h"
 #include "net/RequestHeaderBlock.h"
 #include "net/ResponseHeaders.h"
+#include "script/RegexObject.h"
 #include "sys/PendingMessages.h"
 
 namespace mvaddr {
@@ -177,6 +179,9 @@ Text WebRequest(const Text& url, int method, const Text& data, Text* cookies, Te
                 const Text& proxyUser, const Text& proxyPassword, int timeoutSeconds,
                 Text* location, Text* statusText, ByteSet* bodyBytes) {
     TurnsOnReturn turns;
+    // Made on entry: it holds a share of the thread's script-runtime count
+    // until the request returns.
+    RegexObject charsetSearch;
     CurlRequest request;
     if (!SendRequest(request, turns, url, method, data, cookies, extraHeaders, noRedirect,
                      serverUser, serverPassword, proxy, proxyUser, proxyPassword, timeoutSeconds,
@@ -191,6 +196,7 @@ Text WebRequest(const Text& url, int method, const Text& data, Text* cookies, Te
 
     Put(bodyBytes, request.Body());
     Text result = TextOfBody(request.Body());
+    ApplyDeclaredCharset(charsetSearch, request.Body(), result);
     return result;
 }
 

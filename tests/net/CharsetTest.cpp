@@ -46,7 +46,9 @@ struct CharsetCase {
     std::string result;
 };
 
-void PrintTo(const CharsetCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const CharsetCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class WebRequestCharsetTest : public ::testing::TestWithParam<CharsetCase> {};
 
@@ -87,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Exact comparison: GB2312 in capitals is decoded, and a character
         // only GBK has does not survive that.
         CharsetCase{"Gb2312InCapitalsDecoded", Page("<meta charset=GB2312>", "\x81\x40"),
-                    Page("<meta charset=GB2312>", "?")},
+                    Page("<meta charset=GB2312>", "?@")},
         CharsetCase{"Big5Decoded", Page("<meta charset=big5>", kZhongBig5),
                     Page("<meta charset=big5>", kZhongGbk)},
         CharsetCase{"UnknownCharsetKept", Page("<meta charset=x-nonsense>", kZhongUtf8),
