@@ -74,73 +74,93 @@ Text TextOfBody(const ByteSet& body) {
     return text.substr(0, text.find('\0'));
 }
 
-// The request up to the arrival of the response. Returns false, with the
-// failing step's text in `statusText`, when it ends before a response.
-bool SendRequest(CurlRequest& request, TurnsOnReturn& turns, const Text& url, int method,
-                 const Text& data, Text* cookies, const Text& extraHeaders, bool noRedirect,
-                 const Text& serverUser, const Text& serverPassword, const Text& proxy,
-                 const Text& proxyUser, const Text& proxyPassword, int timeoutSeconds,
-                 Text* statusText) {
-    auto fail = [statusText](const char* text) {
-        Put(statusText, Text(text));
-        return false;
-    };
-    auto refuse = [&turns, &fail](const char* text) {
-        turns.Drop();
-        return fail(text);
-    };
+// WebRequest's in-arguments.
+struct RequestSettings {
+    const Text& url;
+    int method;
+    const Text& data;
+    const Text* cookies;  // nullptr: left out
+    const Text& extraHeaders;
+    bool noRedirect;
+    const Text& serverUser;
+    const Text& serverPassword;
+    const Text& proxy;
+    const Text& proxyUser;
+    const Text& proxyPassword;
+    int timeoutSeconds;
+};
 
+bool Fail(Text* statusText, const char* text) {
+    Put(statusText, Text(text));
+    return false;
+}
+
+// The steps before sending. Returns false, with the failing step's text in
+// `statusText`, when one of them fails.
+bool PrepareRequest(CurlRequest& request, TurnsOnReturn& turns, const RequestSettings& s,
+                    Text* statusText) {
+    auto refuse = [&turns, statusText](const char* text) {
+        turns.Drop();
+        return Fail(statusText, text);
+    };
+    const long long timeoutMs =
+        s.timeoutSeconds >= 1 ? s.timeoutSeconds * 1000LL : kDefaultTimeoutMs;
     if (!CurlRequest::GlobalInit()) {
-        return fail(kNoHttpService);
+        return Fail(statusText, kNoHttpService);
     }
     turns.Add();
-    if (!request.SetAddress(url)) {
-        return fail(kBadAddress);
+    if (!request.SetAddress(s.url)) {
+        return Fail(statusText, kBadAddress);
     }
     turns.Add();
-    if (!request.OpenSession(proxy)) {
-        return fail(kNoSession);
+    if (!request.OpenSession(s.proxy)) {
+        return Fail(statusText, kNoSession);
     }
     turns.Add();
     if (!request.Connect()) {
-        return fail(kNoConnection);
+        return Fail(statusText, kNoConnection);
     }
     turns.Add();
-    if (!request.OpenRequest(method, data)) {
-        return fail(kNoRequest);
+    if (!request.OpenRequest(s.method, s.data)) {
+        return Fail(statusText, kNoRequest);
     }
     turns.Add();
-    const long long timeoutMs = timeoutSeconds >= 1 ? timeoutSeconds * 1000LL : kDefaultTimeoutMs;
     if (!request.SetTimeouts(timeoutMs)) {
-        return fail(kTimeoutsRefused);
+        return Fail(statusText, kTimeoutsRefused);
     }
     turns.Add();
-    if (!serverUser.empty() && !serverPassword.empty() &&
-        !request.SetServerCredentials(serverUser, serverPassword)) {
+    if (!s.serverUser.empty() && !s.serverPassword.empty() &&
+        !request.SetServerCredentials(s.serverUser, s.serverPassword)) {
         return refuse(kServerCredentialsRefused);
     }
-    if (!proxyUser.empty() && !proxyPassword.empty() &&
-        !request.SetProxyCredentials(proxyUser, proxyPassword)) {
+    if (!s.proxyUser.empty() && !s.proxyPassword.empty() &&
+        !request.SetProxyCredentials(s.proxyUser, s.proxyPassword)) {
         return refuse(kProxyCredentialsRefused);
     }
-    if (cookies != nullptr && !request.EnableCookieEngine()) {
+    if (s.cookies != nullptr && !request.EnableCookieEngine()) {
         return refuse(kCookiesRefused);
     }
-    if (!request.SetFollowRedirects(!noRedirect)) {
+    if (!request.SetFollowRedirects(!s.noRedirect)) {
         return refuse(kRedirectsRefused);
     }
-    if (!request.SetHeaders(BuildRequestHeaderBlock(extraHeaders, cookies ? *cookies : Text()))) {
-        return fail(kHeadersRefused);
+    const Text block = BuildRequestHeaderBlock(s.extraHeaders, s.cookies ? *s.cookies : Text());
+    if (!request.SetHeaders(block)) {
+        return Fail(statusText, kHeadersRefused);
     }
     turns.Add();
+    return true;
+}
 
+// Sends the request and receives the response. Returns false, with the
+// failing step's text in `statusText`, when no response arrived.
+bool TransferRequest(CurlRequest& request, TurnsOnReturn& turns, Text* statusText) {
     const CurlRequest::Outcome outcome = request.Perform();
     if (outcome == CurlRequest::Outcome::SendFailed) {
-        return fail(kSendFailed);
+        return Fail(statusText, kSendFailed);
     }
     turns.Add();
     if (outcome == CurlRequest::Outcome::NoResponse) {
-        return fail(kNoResponse);
+        return Fail(statusText, kNoResponse);
     }
     turns.Add();
     if (outcome == CurlRequest::Outcome::ReadFailed) {
@@ -183,9 +203,11 @@ Text WebRequest(const Text& url, int method, const Text& data, Text* cookies, Te
     // until the request returns.
     RegexObject charsetSearch;
     CurlRequest request;
-    if (!SendRequest(request, turns, url, method, data, cookies, extraHeaders, noRedirect,
-                     serverUser, serverPassword, proxy, proxyUser, proxyPassword, timeoutSeconds,
-                     statusText)) {
+    const RequestSettings settings{url,          method,     data,          cookies,
+                                   extraHeaders, noRedirect, serverUser,    serverPassword,
+                                   proxy,        proxyUser,  proxyPassword, timeoutSeconds};
+    if (!PrepareRequest(request, turns, settings, statusText) ||
+        !TransferRequest(request, turns, statusText)) {
         return {};
     }
     if (request.RawHeaders().empty()) {
