@@ -10,7 +10,9 @@ namespace mvaddr {
 // in the order of WebRequest's steps; each step tells whether it succeeded.
 // The handle adds no header of its own beyond Host and Content-Length, never
 // uses the environment's proxy settings or credentials written inside the
-// address, does not decode the body and keeps certificate checks on.
+// address, does not decode the body and keeps certificate checks on. Header
+// lines, the body and credentials go out as their code page 936 bytes; only
+// the address and the proxy are converted to UTF-8.
 class CurlRequest {
   public:
     // How Perform ended.
