@@ -5,7 +5,9 @@ namespace {
 thread_local int comDepth = 0;
 }
 
-void ComInitialize() { ++comDepth; }
+void ComInitialize() {
+    ++comDepth;
+}
 
 void ComUninitialize() {
     if (comDepth > 0) {
@@ -13,6 +15,8 @@ void ComUninitialize() {
     }
 }
 
-int ComInitCount() { return comDepth; }
+int ComInitCount() {
+    return comDepth;
+}
 
 }  // namespace mvaddr

@@ -1,0 +1,132 @@
+#include "script/JsonValue.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "script/JsonMembers.h"
+
+namespace mvaddr {
+
+JsonValue::JsonValue() = default;
+JsonValue::JsonValue(JsonValue&&) noexcept = default;
+JsonValue& JsonValue::operator=(JsonValue&&) noexcept = default;
+JsonValue::~JsonValue() = default;
+
+JsonValue JsonValue::Null() {
+    JsonValue value;
+    value.data_ = NullTag{};
+    return value;
+}
+
+JsonValue::JsonValue(bool boolean) : data_(boolean) {}
+
+JsonValue::JsonValue(double number) : data_(number) {}
+
+JsonValue::JsonValue(std::u16string string)
+    : data_(std::in_place_type<std::u16string>, std::move(string)) {}
+
+JsonValue JsonValue::EmptyArray() {
+    JsonValue value;
+    value.data_ = std::make_unique<JsonArray>();
+    return value;
+}
+
+JsonValue JsonValue::EmptyObject() {
+    JsonValue value;
+    value.data_ = std::make_unique<JsonMembers>();
+    return value;
+}
+
+bool JsonValue::IsTruthy() const {
+    switch (Kind()) {
+        case JsonKind::Missing:
+        case JsonKind::Null:
+            return false;
+        case JsonKind::Boolean:
+            return Boolean();
+        case JsonKind::Number:
+            return Number() != 0 && !std::isnan(Number());
+        case JsonKind::String:
+            return !String().empty();
+        case JsonKind::Array:
+        case JsonKind::Object:
+            return true;
+    }
+    return false;
+}
+
+bool JsonValue::CountsAsArray() const {
+    if (Kind() == JsonKind::Array) {
+        return true;
+    }
+    if (Kind() != JsonKind::Object) {
+        return false;
+    }
+    const JsonValue* map = Members().Find(u"map");
+    return map != nullptr && map->IsTruthy();
+}
+
+std::size_t JsonValue::Depth() const {
+    std::size_t deepest = 0;
+    if (Kind() == JsonKind::Array) {
+        for (const JsonValue& element : Array()) {
+            deepest = std::max(deepest, element.Depth());
+        }
+        return deepest + 1;
+    }
+    if (Kind() == JsonKind::Object) {
+        for (const auto& [name, member] : Members().Entries()) {
+            deepest = std::max(deepest, member.Depth());
+        }
+        return deepest + 1;
+    }
+    return 0;
+}
+
+namespace {
+
+// Copies `source` as its JSON form read back would give it.
+JsonValue CopyThroughJson(const JsonValue& source) {
+    switch (source.Kind()) {
+        case JsonKind::Missing:
+        case JsonKind::Null:
+            return JsonValue::Null();
+        case JsonKind::Boolean:
+            return JsonValue(source.Boolean());
+        case JsonKind::Number: {
+            const double number = source.Number();
+            if (!std::isfinite(number)) {
+                return JsonValue::Null();
+            }
+            return JsonValue(number == 0 ? 0.0 : number);
+        }
+        case JsonKind::String:
+            return JsonValue(source.String());
+        case JsonKind::Array: {
+            JsonValue copy = JsonValue::EmptyArray();
+            copy.Array().reserve(source.Array().size());
+            for (const JsonValue& element : source.Array()) {
+                copy.Array().push_back(CopyThroughJson(element));
+            }
+            return copy;
+        }
+        case JsonKind::Object: {
+            JsonValue copy = JsonValue::EmptyObject();
+            for (const auto& [name, member] : source.Members().Entries()) {
+                if (!member.IsMissing()) {
+                    copy.Members().Set(name, CopyThroughJson(member));
+                }
+            }
+            return copy;
+        }
+    }
+    return JsonValue();
+}
+
+}  // namespace
+
+JsonValue JsonValue::CloneThroughJson() const {
+    return CopyThroughJson(*this);
+}
+
+}  // namespace mvaddr
