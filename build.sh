@@ -11,7 +11,7 @@ cd "$(dirname "$0")"
 PACKAGES=(
   # build
   g++ cmake ninja-build pkg-config
-  libicu-dev libpcre2-dev libcurl4-openssl-dev libx11-dev
+  libicu-dev libpcre2-dev libcurl4-openssl-dev libx11-dev libxcb1-dev
   qt6-base-dev qt6-base-dev-tools
   # the tool's font, stand-in for the form's Chinese UI face
   fonts-noto-cjk

@@ -7,7 +7,9 @@ namespace {
 thread_local PendingMessageHook pendingMessageHook;
 }
 
-void SetPendingMessageHook(PendingMessageHook hook) { pendingMessageHook = std::move(hook); }
+void SetPendingMessageHook(PendingMessageHook hook) {
+    pendingMessageHook = std::move(hook);
+}
 
 void ProcessPendingMessages() {
     if (pendingMessageHook) {

@@ -1,0 +1,82 @@
+#include "net/CookieMerge.h"
+
+#include "text/TextOps.h"
+
+namespace mvaddr {
+namespace {
+
+constexpr char kDeletedMark[] = "=deleted";
+constexpr char kEntrySeparator[] = "; ";
+
+bool IsDeleted(const Text& entry) {
+    return RightBytes(entry, 8) == kDeletedMark;
+}
+
+// Drops `count` bytes from the end; a shorter text becomes empty.
+Text CutEnd(const Text& text, std::size_t count) {
+    return text.size() > count ? text.substr(0, text.size() - count) : Text();
+}
+
+}  // namespace
+
+Text MergeCookies(Text& cookies, Text& newCookies) {
+    cookies = RemoveBlanks(cookies);
+    newCookies = RemoveBlanks(newCookies);
+
+    TextArray merged = SplitText(newCookies, ";");
+    for (const Text& old : SplitText(cookies, ";")) {
+        // Old entries added earlier in this loop count too: the first of two
+        // old entries with one name wins.
+        if (!HasCookieName(merged, CookieName(old))) {
+            merged.push_back(old);
+        }
+    }
+
+    Text joined;
+    for (const Text& entry : merged) {
+        if (!IsDeleted(entry)) {
+            joined += entry;
+            joined += kEntrySeparator;
+        }
+    }
+    cookies = RemoveDuplicateItems(CutEnd(joined, 2), kEntrySeparator);
+    return cookies;
+}
+
+Text CookieName(const Text& entry) {
+    const std::size_t equals = entry.find('=');
+    return TrimBlanks(equals == Text::npos ? entry : entry.substr(0, equals));
+}
+
+bool HasCookieName(const TextArray& entries, const Text& name) {
+    for (const Text& entry : entries) {
+        if (CookieName(entry) == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Text RemoveDuplicateItems(const Text& text, const Text& separator) {
+    TextArray accepted;
+    Text result;
+    for (const Text& item : SplitText(text, separator)) {
+        if (FindItem(accepted, item) == -1) {
+            accepted.push_back(item);
+            result += item;
+            result += separator;
+        }
+    }
+    return CutEnd(result, separator.size());
+}
+
+int FindItem(const TextArray& items, const Text& item) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i] == item) {
+            return static_cast<int>(i) + 1;
+        }
+    }
+    return -1;
+}
+
+}  // namespace mvaddr

@@ -1,0 +1,288 @@
+#include "net/CurlRequest.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstring>
+
+#include "text/CodePage.h"
+#include "text/TextOps.h"
+
+namespace mvaddr {
+namespace {
+
+constexpr long kMaxRedirects = 10;
+constexpr char kWebProtocols[] = "http,https";
+
+struct UrlDeleter {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+struct EasyDeleter {
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+struct ListDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+bool IsWebScheme(CURLU* url) {
+    char* scheme = nullptr;
+    if (curl_url_get(url, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK) {
+        return false;
+    }
+    const bool web = std::strcmp(scheme, "http") == 0 || std::strcmp(scheme, "https") == 0;
+    curl_free(scheme);
+    return web;
+}
+
+// A header line as libcurl should send it, or "" when it is no header line.
+// libcurl drops a line "Name:" with nothing after the colon; "Name;" sends
+// it with an empty value.
+Text CurlHeaderLine(const Text& line) {
+    const std::size_t colon = line.find(':');
+    if (colon == 0 || colon == Text::npos || line.find_first_of("\r\n") != Text::npos) {
+        return {};
+    }
+    if (TrimBlanks(line.substr(colon + 1)).empty()) {
+        return line.substr(0, colon) + ";";
+    }
+    return line;
+}
+
+}  // namespace
+
+struct CurlRequest::State {
+    std::unique_ptr<CURLU, UrlDeleter> url;
+    std::unique_ptr<CURL, EasyDeleter> easy;
+    std::unique_ptr<curl_slist, ListDeleter> headers;
+    Text body;  // the request body, kept alive for the transfer
+
+    using Clock = std::chrono::steady_clock;
+    Clock::duration stallLimit = std::chrono::seconds(30);
+    Clock::time_point lastActivity;
+    curl_off_t bytesMoved = 0;
+
+    Text rawHeaders;
+    ByteSet responseBody;
+    bool requestStarted = false;
+    bool headersComplete = false;
+    bool interimResponse = false;
+
+    template <typename Value>
+    bool Set(CURLoption option, Value value) {
+        return curl_easy_setopt(easy.get(), option, value) == CURLE_OK;
+    }
+
+    // Every hop of a redirect chain starts afresh: only the final response's
+    // headers and body are handed out.
+    void StartHop() {
+        lastActivity = Clock::now();
+        requestStarted = true;
+        headersComplete = false;
+        rawHeaders.clear();
+        responseBody.clear();
+    }
+
+    void AddHeaderLine(const char* data, std::size_t size) {
+        lastActivity = Clock::now();
+        Text line(data, size);
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
+            line.pop_back();
+        }
+        if (line.rfind("HTTP/", 0) == 0) {
+            // A new status line: an interim 1xx answer or the next hop.
+            rawHeaders.clear();
+            headersComplete = false;
+            interimResponse = line.size() > 9 && line[9] == '1';
+        } else if (line.empty() && !rawHeaders.empty() && !interimResponse) {
+            headersComplete = true;
+        }
+        rawHeaders += line + "\r\n";
+    }
+
+    static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self) {
+        static_cast<State*>(self)->AddHeaderLine(data, size * count);
+        return size * count;
+    }
+
+    static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self) {
+        ByteSet& body = static_cast<State*>(self)->responseBody;
+        body.insert(body.end(), data, data + size * count);
+        return size * count;
+    }
+
+    // False once the request has moved no byte either way for longer than
+    // the limit. Connecting has a limit of its own.
+    bool StillMoving(curl_off_t moved) {
+        if (!requestStarted) {
+            return true;
+        }
+        const Clock::time_point now = Clock::now();
+        if (moved != bytesMoved) {
+            bytesMoved = moved;
+            lastActivity = now;
+        }
+        return now - lastActivity <= stallLimit;
+    }
+
+    static int OnProgress(void* self, curl_off_t, curl_off_t received, curl_off_t,
+                          curl_off_t sent) {
+        return static_cast<State*>(self)->StillMoving(received + sent) ? 0 : 1;
+    }
+
+    static int OnRequestStart(void* self, char*, char*, int, int) {
+        static_cast<State*>(self)->StartHop();
+        return CURL_PREREQFUNC_OK;
+    }
+};
+
+bool CurlRequest::GlobalInit() {
+    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    return ready;
+}
+
+CurlRequest::CurlRequest() : state_(std::make_unique<State>()) {}
+
+CurlRequest::~CurlRequest() = default;
+
+bool CurlRequest::SetAddress(const Text& url) {
+    state_->url.reset(curl_url());
+    CURLU* parsed = state_->url.get();
+    if (parsed == nullptr ||
+        curl_url_set(parsed, CURLUPART_URL, AnsiToUtf8(url).c_str(), CURLU_PATH_AS_IS) !=
+            CURLUE_OK ||
+        !IsWebScheme(parsed)) {
+        return false;
+    }
+    // Credentials written inside the address are never used.
+    curl_url_set(parsed, CURLUPART_USER, nullptr, 0);
+    curl_url_set(parsed, CURLUPART_PASSWORD, nullptr, 0);
+    curl_url_set(parsed, CURLUPART_OPTIONS, nullptr, 0);
+    return true;
+}
+
+bool CurlRequest::OpenSession(const Text& proxy) {
+    State& s = *state_;
+    s.easy.reset(curl_easy_init());
+    if (!s.easy) {
+        return false;
+    }
+    // An empty proxy and an empty no-proxy list also keep the environment's
+    // proxy variables out.
+    return s.Set(CURLOPT_PROXY, AnsiToUtf8(proxy).c_str()) && s.Set(CURLOPT_NOPROXY, "") &&
+           s.Set(CURLOPT_NOSIGNAL, 1L) &&
+           s.Set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1)) &&
+           s.Set(CURLOPT_PROTOCOLS_STR, kWebProtocols) &&
+           s.Set(CURLOPT_REDIR_PROTOCOLS_STR, kWebProtocols) &&
+           s.Set(CURLOPT_HTTP_CONTENT_DECODING, 0L) && s.Set(CURLOPT_PATH_AS_IS, 1L) &&
+           s.Set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L) &&
+           s.Set(CURLOPT_HEADERFUNCTION, &State::OnHeader) && s.Set(CURLOPT_HEADERDATA, &s) &&
+           s.Set(CURLOPT_WRITEFUNCTION, &State::OnBody) && s.Set(CURLOPT_WRITEDATA, &s) &&
+           s.Set(CURLOPT_PREREQFUNCTION, &State::OnRequestStart) && s.Set(CURLOPT_PREREQDATA, &s);
+}
+
+bool CurlRequest::Connect() {
+    return state_->Set(CURLOPT_CURLU, state_->url.get());
+}
+
+bool CurlRequest::OpenRequest(int method, const Text& data) {
+    State& s = *state_;
+    s.body = data;
+    const bool sendsBody = method == 1 || method == 3 || !data.empty();
+    if (method == 2) {
+        return s.Set(CURLOPT_NOBODY, 1L);
+    }
+    if (!sendsBody) {
+        return s.Set(CURLOPT_HTTPGET, 1L);
+    }
+    const char* verb = method == 1 ? "POST" : method == 3 ? "PUT" : "GET";
+    return s.Set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(s.body.size())) &&
+           s.Set(CURLOPT_POSTFIELDS, s.body.data()) && s.Set(CURLOPT_CUSTOMREQUEST, verb);
+}
+
+bool CurlRequest::SetTimeouts(long long milliseconds) {
+    const long capped = static_cast<long>(std::clamp<long long>(milliseconds, 1, LONG_MAX / 2));
+    // No deadline for the whole transfer: a slow, steady download goes on,
+    // while a peer that sends or takes nothing for that long ends it.
+    state_->stallLimit = std::chrono::milliseconds(capped);
+    return state_->Set(CURLOPT_CONNECTTIMEOUT_MS, capped) &&
+           state_->Set(CURLOPT_XFERINFOFUNCTION, &State::OnProgress) &&
+           state_->Set(CURLOPT_XFERINFODATA, state_.get()) && state_->Set(CURLOPT_NOPROGRESS, 0L);
+}
+
+bool CurlRequest::SetServerCredentials(const Text& user, const Text& password) {
+    return state_->Set(CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC)) &&
+           state_->Set(CURLOPT_USERNAME, user.c_str()) &&
+           state_->Set(CURLOPT_PASSWORD, password.c_str());
+}
+
+bool CurlRequest::SetProxyCredentials(const Text& user, const Text& password) {
+    return state_->Set(CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC)) &&
+           state_->Set(CURLOPT_PROXYUSERNAME, user.c_str()) &&
+           state_->Set(CURLOPT_PROXYPASSWORD, password.c_str());
+}
+
+bool CurlRequest::EnableCookieEngine() {
+    return state_->Set(CURLOPT_COOKIEFILE, "");
+}
+
+bool CurlRequest::SetFollowRedirects(bool follow) {
+    return state_->Set(CURLOPT_FOLLOWLOCATION, follow ? 1L : 0L) &&
+           state_->Set(CURLOPT_MAXREDIRS, kMaxRedirects);
+}
+
+bool CurlRequest::SetHeaders(const Text& block) {
+    State& s = *state_;
+    curl_slist* list = nullptr;
+    auto append = [&list](const Text& line) {
+        curl_slist* grown = curl_slist_append(list, line.c_str());
+        if (grown != nullptr) {
+            list = grown;
+        }
+        return grown != nullptr;
+    };
+    bool ok = true;
+    for (const Text& line : SplitText(block, "\r\n")) {
+        if (line.empty()) {
+            continue;
+        }
+        const Text curlLine = CurlHeaderLine(line);
+        ok = ok && !curlLine.empty() && append(curlLine);
+    }
+    // No header of libcurl's own: "Expect: 100-continue" before a large body,
+    // "Proxy-Connection" through a proxy. A line "Name:" tells it to leave
+    // that header out.
+    for (const char* own : {"Expect:", "Proxy-Connection:"}) {
+        if (FindText(block, own, 1, CaseRule::IgnoreAscii) == -1) {
+            ok = ok && append(own);
+        }
+    }
+    s.headers.reset(list);
+    return ok && s.Set(CURLOPT_HTTPHEADER, list);
+}
+
+CurlRequest::Outcome CurlRequest::Perform() {
+    State& s = *state_;
+    const CURLcode code = curl_easy_perform(s.easy.get());
+    if (code == CURLE_OK) {
+        return s.rawHeaders.empty() ? Outcome::NoResponse : Outcome::Complete;
+    }
+    if (code == CURLE_TOO_MANY_REDIRECTS) {
+        return Outcome::NoResponse;
+    }
+    if (!s.requestStarted || code == CURLE_SEND_ERROR) {
+        return Outcome::SendFailed;
+    }
+    return s.headersComplete ? Outcome::ReadFailed : Outcome::NoResponse;
+}
+
+const Text& CurlRequest::RawHeaders() const {
+    return state_->rawHeaders;
+}
+
+const ByteSet& CurlRequest::Body() const {
+    return state_->responseBody;
+}
+
+}  // namespace mvaddr

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+
+#include "text/Text.h"
+
+namespace mvaddr {
+
+// One HTTP/1.1 exchange over its own libcurl easy handle, set up step by step
+// in the order of WebRequest's steps; each step tells whether it succeeded.
+// The handle adds no header of its own beyond Host and Content-Length, never
+// uses the environment's proxy settings or credentials written inside the
+// address, does not decode the body and keeps certificate checks on. Header
+// lines, the body and credentials go out as their code page 936 bytes; only
+// the address and the proxy are converted to UTF-8.
+class CurlRequest {
+  public:
+    // How Perform ended.
+    enum class Outcome {
+        Complete,    // the whole response arrived
+        SendFailed,  // resolving, connecting or sending failed
+        NoResponse,  // the request went out but no complete header block came back
+        ReadFailed,  // the headers arrived, the body was cut short
+    };
+
+    // Initialises libcurl once per process; safe on any thread.
+    static bool GlobalInit();
+
+    CurlRequest();
+    ~CurlRequest();
+    CurlRequest(const CurlRequest&) = delete;
+    CurlRequest& operator=(const CurlRequest&) = delete;
+
+    // Parses an http or https address (code page 936).
+    bool SetAddress(const Text& url);
+    // Creates the handle; an empty `proxy` (host:port) means no proxy at all.
+    bool OpenSession(const Text& proxy);
+    // Points the handle at the parsed address.
+    bool Connect();
+    // 0 GET, 1 POST, 2 HEAD, 3 PUT, anything else GET; `data` is sent as is.
+    bool OpenRequest(int method, const Text& data);
+    // Applies to connecting and to every stall while sending or receiving.
+    bool SetTimeouts(long long milliseconds);
+    bool SetServerCredentials(const Text& user, const Text& password);
+    bool SetProxyCredentials(const Text& user, const Text& password);
+    // Cookies set by a response of this exchange go with its later hops.
+    bool EnableCookieEngine();
+    bool SetFollowRedirects(bool follow);
+    // `block`: header lines each ended by CR LF. A line without a colon or
+    // with a stray CR or LF is refused.
+    bool SetHeaders(const Text& block);
+
+    Outcome Perform();
+
+    // The final response's header block, status line first, each line ended
+    // by CR LF, the block ended by an empty line; "" when none arrived.
+    const Text& RawHeaders() const;
+    // The final response's body as received so far.
+    const ByteSet& Body() const;
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace mvaddr

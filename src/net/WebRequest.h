@@ -1,0 +1,45 @@
+#pragma once
+
+#include "text/Text.h"
+
+namespace mvaddr {
+
+// Sends one HTTP/1.1 request, synchronously on the calling thread, and gives
+// the body as text (up to its first zero byte, re-decoded when an HTML meta
+// tag near its start declares a charset other than gbk or gb2312). Nothing is
+// kept between calls; any thread may call it, several at once.
+//
+// Out-arguments are pointers: nullptr leaves the argument out. They are not
+// cleared on entry and keep their value until the call writes them.
+//
+// url            http or https address; credentials written inside it are ignored
+// method         0 GET, 1 POST, 2 HEAD, 3 PUT, anything else GET
+// data           request body, sent as its bytes
+// cookies        in and out; leaving it out (nullptr) switches cookie handling
+//                off. Given, even empty, cookies set along redirects go with
+//                the next hop, and it receives the merged cookie list.
+//                When not empty it is sent in a Cookie header.
+// newCookies     out: the cookies the response set are appended ("a=1; b=2")
+// extraHeaders   the caller's header lines, CR LF between them
+// responseHeaders  out: the final response's raw headers
+// noRedirect     true: redirects are not followed (else up to 10)
+// serverUser, serverPassword  Basic authentication, only when both are given
+// proxy          host:port; "" means no proxy at all
+// proxyUser, proxyPassword    proxy Basic authentication, only when both are given
+// timeoutSeconds limit for connecting and for every stall while sending or
+//                receiving; 0 or less means 30 seconds
+// location       out: the value of the last Location header
+// statusText     out: "200 OK" and the like once the headers arrived, or the
+//                numbered error text of the step that failed ("711 ...")
+// bodyBytes      out: the body as received
+//
+// Returns "" when the request failed before a response arrived.
+Text WebRequest(const Text& url, int method = 0, const Text& data = "", Text* cookies = nullptr,
+                Text* newCookies = nullptr, const Text& extraHeaders = "",
+                Text* responseHeaders = nullptr, bool noRedirect = false,
+                const Text& serverUser = "", const Text& serverPassword = "",
+                const Text& proxy = "", const Text& proxyUser = "", const Text& proxyPassword = "",
+                int timeoutSeconds = 0, Text* location = nullptr, Text* statusText = nullptr,
+                ByteSet* bodyBytes = nullptr);
+
+}  // namespace mvaddr

@@ -1,0 +1,125 @@
+#include "script/RegexExpression.h"
+
+#define PCRE2_CODE_UNIT_WIDTH 16
+#include <pcre2.h>
+
+namespace mvaddr {
+namespace {
+
+struct CompileContextDeleter {
+    void operator()(pcre2_compile_context* context) const { pcre2_compile_context_free(context); }
+};
+
+// Line feed is the only line end: it stops a dot and anchors ^ and $ in
+// multi-line mode. Made once and only read afterwards, so threads may share it.
+pcre2_compile_context* CompileContext() {
+    static const std::unique_ptr<pcre2_compile_context, CompileContextDeleter> context = [] {
+        pcre2_compile_context* made = pcre2_compile_context_create(nullptr);
+        if (made != nullptr) {
+            pcre2_set_newline(made, PCRE2_NEWLINE_LF);
+        }
+        return std::unique_ptr<pcre2_compile_context, CompileContextDeleter>(made);
+    }();
+    return context.get();
+}
+
+uint32_t CompileFlags(const RegexOptions& options) {
+    // UTF mode makes a character (not a byte) the unit of matching; without
+    // the UCP flag \d and \w stay ASCII.
+    uint32_t flags = PCRE2_UTF | PCRE2_DOLLAR_ENDONLY;
+    if (options.ignoreCase) {
+        flags |= PCRE2_CASELESS;
+    }
+    if (options.multiLine) {
+        flags |= PCRE2_MULTILINE;
+    }
+    return flags;
+}
+
+PCRE2_SPTR AsPcre(const std::u16string& units) {
+    return reinterpret_cast<PCRE2_SPTR>(units.data());
+}
+
+// The unit where the character after the one at `unit` begins.
+std::size_t NextCharacter(const std::u16string& units, std::size_t unit) {
+    const bool pair = unit + 1 < units.size() && (units[unit] & 0xFC00) == 0xD800 &&
+                      (units[unit + 1] & 0xFC00) == 0xDC00;
+    return unit + (pair ? 2 : 1);
+}
+
+struct MatchDataDeleter {
+    void operator()(pcre2_match_data* data) const { pcre2_match_data_free(data); }
+};
+
+}  // namespace
+
+struct RegexExpression::Code {
+    explicit Code(pcre2_code* compiled) : code(compiled) {
+        pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &groupCount);
+    }
+    ~Code() { pcre2_code_free(code); }
+    Code(const Code&) = delete;
+    Code& operator=(const Code&) = delete;
+
+    pcre2_code* code;
+    uint32_t groupCount = 0;
+};
+
+RegexExpression::RegexExpression(const Text& pattern, RegexOptions options)
+    : pattern_(pattern.substr(0, pattern.find('\0'))), options_(options) {
+    const SearchedText units(pattern_);
+    int error = 0;
+    PCRE2_SIZE errorOffset = 0;
+    pcre2_code* compiled =
+        pcre2_compile(AsPcre(units.Units()), units.Units().size(), CompileFlags(options_), &error,
+                      &errorOffset, CompileContext());
+    if (compiled != nullptr) {
+        code_ = std::make_unique<Code>(compiled);
+    }
+}
+
+RegexExpression::~RegexExpression() = default;
+
+std::optional<std::vector<RegexMatch>> RegexExpression::Search(const SearchedText& text) const {
+    if (!code_) {
+        return std::nullopt;
+    }
+    const std::unique_ptr<pcre2_match_data, MatchDataDeleter> data(
+        pcre2_match_data_create_from_pattern(code_->code, nullptr));
+    if (!data) {
+        return std::nullopt;
+    }
+    const std::u16string& units = text.Units();
+    const std::size_t groups = code_->groupCount + 1;
+    std::vector<RegexMatch> matches;
+    uint32_t checkFlag = 0;  // the text is checked once, on the first call
+    for (std::size_t start = 0; start <= units.size();) {
+        const int found = pcre2_match(code_->code, AsPcre(units), units.size(), start, checkFlag,
+                                      data.get(), nullptr);
+        checkFlag = PCRE2_NO_UTF_CHECK;
+        if (found == PCRE2_ERROR_NOMATCH) {
+            break;
+        }
+        if (found < 0) {
+            return std::nullopt;
+        }
+        const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data.get());
+        RegexMatch match(groups);
+        for (std::size_t group = 0; group < groups && group < static_cast<std::size_t>(found);
+             ++group) {
+            const PCRE2_SIZE from = ovector[2 * group];
+            const PCRE2_SIZE to = ovector[2 * group + 1];
+            if (from != PCRE2_UNSET) {
+                match[group] = ByteSpan{text.ByteOffset(from), text.ByteOffset(to)};
+            }
+        }
+        matches.push_back(std::move(match));
+        if (!options_.global) {
+            break;
+        }
+        start = ovector[1] > ovector[0] ? ovector[1] : NextCharacter(units, ovector[0]);
+    }
+    return matches;
+}
+
+}  // namespace mvaddr

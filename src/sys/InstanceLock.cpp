@@ -1,0 +1,224 @@
+#include "sys/InstanceLock.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace mvaddr {
+namespace {
+
+constexpr char kShowRequest = 'S';
+// A later start may meet the holder between binding and listening; it tries
+// again this often before it gives up.
+constexpr int kConnectAttempts = 200;
+constexpr auto kConnectRetryPause = std::chrono::milliseconds(5);
+// How many later starts may wait connected at the same time.
+constexpr std::size_t kMaxWaitingPeers = 64;
+
+std::uint64_t Fnv1a(const std::string& bytes) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : bytes) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    return hash;
+}
+
+struct SocketAddress {
+    sockaddr_un address{};
+    socklen_t length = 0;
+};
+
+// The abstract name (a leading zero byte, then the name's bytes). A name too
+// long for the address is replaced by its hash.
+SocketAddress AddressOf(const Text& name) {
+    const std::string prefix = "mvaddr.instance." + std::to_string(geteuid()) + ".";
+    std::string abstractName = prefix + name;
+    SocketAddress result;
+    if (abstractName.size() + 1 > sizeof(result.address.sun_path)) {
+        char hash[17];
+        std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Fnv1a(name)));
+        abstractName = prefix + "#" + hash;
+    }
+    result.address.sun_family = AF_UNIX;
+    abstractName.copy(result.address.sun_path + 1, abstractName.size());
+    result.length =
+        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + abstractName.size());
+    return result;
+}
+
+int NewSocket() {
+    return socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+}
+
+bool PeerIsSameUser(int fd) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == geteuid();
+}
+
+void CloseIfOpen(int& fd) {
+    if (fd >= 0) {
+        close(fd);
+        fd = -1;
+    }
+}
+
+}  // namespace
+
+struct InstanceLock::Impl {
+    std::function<void()> onShowRequest;
+    int listenFd = -1;
+    int wakeFd = -1;
+    int holderFd = -1;
+    std::thread listener;
+
+    ~Impl() {
+        if (listener.joinable()) {
+            const std::uint64_t one = 1;
+            [[maybe_unused]] const auto written = write(wakeFd, &one, sizeof one);
+            if (listener.get_id() == std::this_thread::get_id()) {
+                listener.detach();  // ended from inside a show request
+            } else {
+                listener.join();
+            }
+        }
+        CloseIfOpen(listenFd);
+        CloseIfOpen(wakeFd);
+        CloseIfOpen(holderFd);
+    }
+
+    bool Bind(const SocketAddress& address) {
+        listenFd = NewSocket();
+        if (listenFd < 0) {
+            return false;
+        }
+        if (bind(listenFd, reinterpret_cast<const sockaddr*>(&address.address), address.length) ==
+            0) {
+            return true;
+        }
+        const int error = errno;
+        CloseIfOpen(listenFd);
+        errno = error;
+        return false;
+    }
+
+    bool Serve() {
+        wakeFd = eventfd(0, EFD_CLOEXEC);
+        if (wakeFd < 0 || listen(listenFd, SOMAXCONN) != 0) {
+            CloseIfOpen(listenFd);
+            return false;
+        }
+        listener = std::thread([this] { Listen(); });
+        return true;
+    }
+
+    // Serves the listening socket and every connected later start until
+    // woken. A later start may stay connected for as long as its window
+    // search lasts before it sends its request or goes.
+    void Listen() {
+        std::vector<int> peers;
+        while (true) {
+            std::vector<pollfd> fds{{wakeFd, POLLIN, 0}, {listenFd, POLLIN, 0}};
+            for (const int peer : peers) {
+                fds.push_back({peer, POLLIN, 0});
+            }
+            if (poll(fds.data(), fds.size(), -1) < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                break;
+            }
+            if (fds[0].revents != 0) {
+                break;
+            }
+            for (std::size_t i = 2; i < fds.size(); ++i) {
+                if (fds[i].revents != 0) {
+                    HandleRequest(fds[i].fd);
+                    std::erase(peers, fds[i].fd);
+                }
+            }
+            if (fds[1].revents != 0) {
+                Accept(peers);
+            }
+        }
+        for (int peer : peers) {
+            CloseIfOpen(peer);
+        }
+    }
+
+    void Accept(std::vector<int>& peers) {
+        int peer = accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (peer < 0) {
+            return;
+        }
+        if (!PeerIsSameUser(peer) || peers.size() >= kMaxWaitingPeers) {
+            CloseIfOpen(peer);
+            return;
+        }
+        peers.push_back(peer);
+    }
+
+    // Reads the one request a peer sends (or its end) and closes it.
+    void HandleRequest(int peer) {
+        char request = 0;
+        if (read(peer, &request, 1) == 1 && request == kShowRequest && onShowRequest) {
+            onShowRequest();
+        }
+        close(peer);
+    }
+
+    // Connects to the holder of the name; -1 when nobody listens on it.
+    int Connect(const SocketAddress& address) {
+        int fd = NewSocket();
+        if (fd >= 0 &&
+            connect(fd, reinterpret_cast<const sockaddr*>(&address.address), address.length) != 0) {
+            CloseIfOpen(fd);
+        }
+        return fd;
+    }
+};
+
+InstanceLock::InstanceLock(std::function<void()> onShowRequest) : impl_(std::make_unique<Impl>()) {
+    impl_->onShowRequest = std::move(onShowRequest);
+}
+
+InstanceLock::~InstanceLock() = default;
+
+InstanceLock::Outcome InstanceLock::Take(const Text& name) {
+    const SocketAddress address = AddressOf(name);
+    for (int attempt = 0; attempt < kConnectAttempts; ++attempt) {
+        if (impl_->Bind(address)) {
+            return impl_->Serve() ? Outcome::Taken : Outcome::Unavailable;
+        }
+        if (errno != EADDRINUSE) {
+            return Outcome::Unavailable;
+        }
+        impl_->holderFd = impl_->Connect(address);
+        if (impl_->holderFd >= 0) {
+            if (PeerIsSameUser(impl_->holderFd)) {
+                return Outcome::HeldByAnother;
+            }
+            CloseIfOpen(impl_->holderFd);
+            return Outcome::Unavailable;
+        }
+        // The holder has bound the name but listens not yet, or has just
+        // ended: look again.
+        std::this_thread::sleep_for(kConnectRetryPause);
+    }
+    return Outcome::Unavailable;
+}
+
+bool InstanceLock::RequestShow() {
+    return impl_->holderFd >= 0 && send(impl_->holderFd, &kShowRequest, 1, MSG_NOSIGNAL) == 1;
+}
+
+}  // namespace mvaddr

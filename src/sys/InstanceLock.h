@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "text/Text.h"
+
+namespace mvaddr {
+
+// A named lock per user that the kernel releases when its holder ends, also
+// when it dies: an abstract Unix socket whose name carries the user id and
+// the lock's name. Taking it is one atomic step (binding the name), so of
+// two copies started at once exactly one holds it. The holder listens on the
+// socket on a thread of its own; a later start connects to it, which tells
+// that the name is held, and can ask the holder to show its window.
+class InstanceLock {
+  public:
+    enum class Outcome {
+        Taken,          // this lock now holds the name
+        HeldByAnother,  // a process of this user holds it; this lock is connected to it
+        Unavailable,    // the name can be neither taken nor reached (no sockets, or
+                        // another user's process sits on it)
+    };
+
+    // `onShowRequest` runs on the lock's own thread for each show request
+    // that a process of the same user sends while this lock holds the name.
+    explicit InstanceLock(std::function<void()> onShowRequest);
+    // Gives the name back and stops the thread.
+    ~InstanceLock();
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+
+    Outcome Take(const Text& name);
+    // After HeldByAnother: asks the holder to show its window. False when
+    // the request could not be sent.
+    bool RequestShow();
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace mvaddr

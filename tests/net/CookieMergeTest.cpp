@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include "net/CookieMerge.h"
+
+namespace mvaddr {
+namespace {
+
+struct MergeCase {
+    Text old;
+    Text fresh;
+    Text merged;
+};
+
+class MergeCookiesTest : public ::testing::TestWithParam<MergeCase> {};
+
+TEST_P(MergeCookiesTest, MergesIntoTheFirstArgumentAndReturnsIt) {
+    const MergeCase& c = GetParam();
+    Text cookies = c.old;
+    Text newCookies = c.fresh;
+    EXPECT_EQ(MergeCookies(cookies, newCookies), c.merged);
+    EXPECT_EQ(cookies, c.merged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MergeCookiesTest,
+    ::testing::Values(MergeCase{"a=1; b=2", "b=3", "b=3; a=1"},
+                      MergeCase{"a=1; b=2", "", "a=1; b=2"},
+                      MergeCase{"", "a=1; b=2", "a=1; b=2"},  //
+                      MergeCase{"", "", ""}, MergeCase{"a=1; b=2", "a=deleted", "b=2"},
+                      MergeCase{"a=1", "b=deleted", "a=1"}, MergeCase{"a=Deleted", "", "a=Deleted"},
+                      MergeCase{"=deleted; a=1", "", "a=1"},                                  //
+                      MergeCase{"a=1;a=2", "", "a=1"}, MergeCase{"", "a=1;a=2", "a=1; a=2"},  //
+                      MergeCase{"", "a=1;a=1", "a=1"}, MergeCase{"A=1", "a=2", "a=2; A=1"},   //
+                      MergeCase{"c = x y", "", "c=xy"}, MergeCase{"flag; a=1", "flag", "flag; a=1"},
+                      MergeCase{"flag; a=1", "flag=x", "flag=x; a=1"},
+                      MergeCase{"a=1;;b=2", "", "a=1; ; b=2"}, MergeCase{";a=1", "", "; a=1"},  //
+                      MergeCase{"a=1;;", "", "a=1"},
+                      // Full-width blanks (A1 A1) go too; a tab is an ordinary character.
+                      MergeCase{"\xA1\xA1u=1\xA1\xA1", "t=\t", "t=\t; u=1"}));
+
+TEST(MergeCookiesTest, LeavesTheNewCookiesWithoutBlanks) {
+    Text cookies = "z=9";
+    Text newCookies = "a=1; b=2";
+    MergeCookies(cookies, newCookies);
+    EXPECT_EQ(newCookies, "a=1;b=2");
+}
+
+TEST(CookieNameTest, IsTheTrimmedTextBeforeTheFirstEquals) {
+    EXPECT_EQ(CookieName(" sid = a=b"), "sid");
+    EXPECT_EQ(CookieName("flag"), "flag");
+    EXPECT_EQ(CookieName("=x"), "");
+    EXPECT_TRUE(HasCookieName({"a=1", " b =2"}, "b"));
+    EXPECT_FALSE(HasCookieName({"a=1"}, "A"));
+}
+
+TEST(RemoveDuplicateItemsTest, KeepsTheFirstOfIdenticalItems) {
+    EXPECT_EQ(RemoveDuplicateItems("a=1; b=2; a=1; a=2", "; "), "a=1; b=2; a=2");
+    EXPECT_EQ(RemoveDuplicateItems("", "; "), "");
+    EXPECT_EQ(FindItem({"x", "y", "y"}, "y"), 2);
+    EXPECT_EQ(FindItem({"x"}, "X"), -1);
+}
+
+}  // namespace
+}  // namespace mvaddr

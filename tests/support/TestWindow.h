@@ -1,0 +1,24 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <string>
+
+namespace mvaddr::test {
+
+struct WindowRequest {
+    std::string title;  // UTF-8
+    std::string className;
+    // shown, minimised, hidden (never mapped) or withdrawn (shown, then
+    // hidden again)
+    std::string state;
+};
+
+// Opens a top-level window of the calling process (_NET_WM_PID set) and
+// waits until the window manager has put it into the asked state.
+Window OpenTestWindow(Display* display, const WindowRequest& request);
+
+// Waits (at most 5 s) until the window is viewable and managed.
+void WaitUntilShown(Display* display, Window window);
+
+}  // namespace mvaddr::test

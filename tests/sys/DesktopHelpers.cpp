@@ -1,0 +1,62 @@
+#include "DesktopHelpers.h"
+
+#include <gtest/gtest.h>
+
+namespace mvaddr::test {
+
+using namespace std::chrono_literals;
+
+HelperWindows OpenWindows(const std::vector<std::vector<std::string>>& windows) {
+    std::vector<std::string> argv{WINDOW_HELPER};
+    for (const auto& window : windows) {
+        argv.push_back("--window");
+        argv.insert(argv.end(), window.begin(), window.end());
+    }
+    HelperWindows helper{std::make_unique<ChildProcess>(argv), {}};
+    while (const auto line = helper.process->ReadLine(15s)) {
+        if (*line == "ready") {
+            return helper;
+        }
+        helper.windows.push_back(std::stoll(*line));
+    }
+    ADD_FAILURE() << "window_helper did not open its windows";
+    return helper;
+}
+
+WindowId ActiveWindow() {
+    const std::string active = CommandOutput("xdotool getactivewindow 2>/dev/null");
+    return active.empty() ? 0 : std::stoll(active);
+}
+
+std::string PropertyText(WindowId window, const std::string& property) {
+    return CommandOutput("xprop -id " + std::to_string(window) + " " + property + " 2>&1");
+}
+
+bool IsMapped(WindowId window) {
+    return CommandOutput("xwininfo -id " + std::to_string(window) + " 2>&1").find("IsViewable") !=
+           std::string::npos;
+}
+
+WindowId PressKeysInWindow(const std::string& title, const std::string& keys) {
+    const std::string search =
+        "xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null | head -n 1";
+    const std::string found =
+        CommandOutput("timeout 10 xdotool search --sync --onlyvisible --name '^" + title +
+                      "$' 2>/dev/null | head -n 1");
+    if (found.empty()) {
+        return 0;
+    }
+    CommandOutput("xdotool windowactivate --sync " + found + " sleep 0.2 " + keys);
+    // A box the keys did not close is closed with its default button, so
+    // that a failing test does not wait for ever.
+    if (!Eventually([&] { return CommandOutput(search).empty(); }, 5s)) {
+        CommandOutput("xdotool windowactivate --sync " + found + " key Return");
+    }
+    return std::stoll(found);
+}
+
+std::string AltKey(char letter) {
+    return std::string("keydown Alt_L sleep 0.1 key ") + letter + " sleep 0.1 keyup Alt_L";
+}
+
+}  // namespace mvaddr::test

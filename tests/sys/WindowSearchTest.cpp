@@ -1,0 +1,146 @@
+#include "sys/WindowSearch.h"
+
+#include <gtest/gtest.h>
+
+#include "DesktopHelpers.h"
+#include "sys/BringWindowToFront.h"
+#include "sys/ProcessListing.h"
+#include "sys/WindowTexts.h"
+#include "text/CodePage.h"
+
+namespace mvaddr {
+namespace {
+
+using namespace std::chrono_literals;
+using test::Eventually;
+using test::OpenWindows;
+
+constexpr int kShortLimitMs = 300;
+
+TEST(WindowSearchTest, FindsAShownWindowOfTheProcessAndReadsItsTexts) {
+    const std::string title = "Probe \xE6\x8E\xA2\xE9\x92\x88 title";  // Probe 探针 title
+    auto helper = OpenWindows({{title, "ProbeClass", "shown"}});
+    ASSERT_EQ(helper.windows.size(), 1u);
+    const WindowId window = helper.windows[0];
+
+    EXPECT_EQ(FindProcessWindow(helper.Pid(), std::nullopt, std::nullopt, 5000), window);
+    EXPECT_EQ(FindProcessWindow(helper.Pid()), window);  // the long default limit
+    EXPECT_EQ(FindProcessWindow(helper.Pid(), std::nullopt, std::nullopt, -1), window);
+    EXPECT_EQ(ProcessOfWindow(window), helper.Pid());
+    EXPECT_EQ(WindowTitle(window), Utf8ToAnsi(title));
+    EXPECT_EQ(WindowClassName(window), "ProbeClass");
+}
+
+TEST(WindowSearchTest, LimitOfZeroOrBelowLooksAtNothing) {
+    auto helper = OpenWindows({{"Limit probe", "LimitClass", "shown"}});
+    EXPECT_EQ(FindProcessWindow(helper.Pid(), std::nullopt, std::nullopt, 0), 0);
+    EXPECT_EQ(FindProcessWindow(helper.Pid(), std::nullopt, std::nullopt, -2), 0);
+}
+
+TEST(WindowSearchTest, HiddenWindowsAndOtherProcessesWindowsAreNeverFound) {
+    auto hiddenOnly =
+        OpenWindows({{"Twin", "TwinClass", "hidden"}, {"Twin", "TwinClass", "withdrawn"}});
+    auto other = OpenWindows({{"Twin", "TwinClass", "shown"}});
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(FindProcessWindow(hiddenOnly.Pid(), std::nullopt, std::nullopt, kShortLimitMs), 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kShortLimitMs));
+    EXPECT_EQ(FindProcessWindow(hiddenOnly.Pid(), Text("Twin"), Text("TwinClass"), kShortLimitMs),
+              0);
+    EXPECT_EQ(FindProcessWindow(other.Pid(), Text("Twin"), Text("TwinClass"), kShortLimitMs),
+              other.windows[0]);
+}
+
+TEST(WindowSearchTest, MinimisedWindowsCount) {
+    auto helper = OpenWindows({{"Small", "SmallClass", "minimised"}});
+    EXPECT_EQ(FindProcessWindow(helper.Pid(), std::nullopt, std::nullopt, 2000), helper.windows[0]);
+}
+
+TEST(WindowSearchTest, FiltersChooseAmongTheProcessWindows) {
+    auto helper = OpenWindows({{"alpha one", "ClassAlpha", "shown"},
+                               {"beta \xE6\x8E\xA2 two", "ClassBeta", "shown"}});  // beta 探 two
+    const WindowId alpha = helper.windows[0];
+    const WindowId beta = helper.windows[1];
+    const Text chinese = Utf8ToAnsi("\xE6\x8E\xA2");  // 探
+    struct Case {
+        std::optional<Text> title;
+        std::optional<Text> className;
+        WindowId expected;
+    };
+    const Case cases[] = {
+        {Text("beta"), Text("nothing"), beta},
+        {Text("nothing"), Text("Alpha"), alpha},
+        {chinese, Text("nothing"), beta},
+        {Text("BETA"), Text("classalpha"), 0},  // letter case counts
+        {Text("nothing"), Text("nothing"), 0},
+        {Text("alpha"), std::nullopt, alpha},  // a single given filter restricts
+        {std::nullopt, Text("Beta"), beta},
+        {Text(""), Text("Alpha"), alpha},  // "" restricts nothing
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FindProcessWindow(helper.Pid(), c.title, c.className, kShortLimitMs), c.expected)
+            << c.title.value_or("(left out)") << " / " << c.className.value_or("(left out)");
+    }
+    const WindowId any = FindProcessWindow(helper.Pid(), Text(""), Text(""), kShortLimitMs);
+    EXPECT_TRUE(any == alpha || any == beta);
+}
+
+TEST(WindowTextsTest, LongClassNamesAreCutToWholeCharacters) {
+    const std::string ascii(60, 'c');
+    const std::string chinese = std::string(48, 'k') + "\xE6\x8E\xA2";  // 48 bytes, then 探
+    auto helper = OpenWindows({{"ascii", ascii, "shown"}, {"chinese", chinese, "shown"}});
+    EXPECT_EQ(WindowClassName(helper.windows[0]), std::string(49, 'c'));
+    EXPECT_EQ(WindowClassName(helper.windows[1]), std::string(48, 'k'));
+}
+
+TEST(WindowTextsTest, MissingWindowsGiveEmptyResults) {
+    for (const WindowId window : {WindowId{0}, WindowId{-1}, WindowId{0x7fffff01}}) {
+        EXPECT_EQ(ProcessOfWindow(window), 0u);
+        EXPECT_EQ(WindowTitle(window), "");
+        EXPECT_EQ(WindowClassName(window), "");
+        BringWindowToFront(window, true);  // does nothing, fails nothing
+    }
+}
+
+TEST(WindowOfExecutableTest, FindsAWindowOfAnotherProcessRunningTheExecutable) {
+    auto helper = OpenWindows({{"By name", "ByNameClass", "shown"}});
+    EXPECT_EQ(WindowOfExecutable("WINDOW_HELPER"), helper.windows[0]);
+    // The calling process does not count.
+    EXPECT_EQ(WindowOfExecutable(ExecutableFileName(OwnExecutablePath())), -1);
+}
+
+TEST(BringWindowToFrontTest, RestoresShowsAndActivates) {
+    auto helper = OpenWindows(
+        {{"Was minimised", "FrontClass", "minimised"}, {"Was hidden", "FrontClass", "withdrawn"}});
+    for (const WindowId window : helper.windows) {
+        BringWindowToFront(window);
+        EXPECT_TRUE(Eventually([&] { return test::IsMapped(window); }, 3s)) << window;
+        EXPECT_TRUE(Eventually([&] { return test::ActiveWindow() == window; }, 3s)) << window;
+        EXPECT_TRUE(Eventually(
+            [&] {
+                return test::PropertyText(window, "WM_STATE").find("Normal") != std::string::npos;
+            },
+            3s))
+            << window;
+    }
+}
+
+TEST(BringWindowToFrontTest, SetsAndClearsTheAboveState) {
+    auto helper =
+        OpenWindows({{"Pinned", "PinClass", "shown"}, {"Pinned hidden", "PinClass", "withdrawn"}});
+    const auto isAbove = [](WindowId window) {
+        return test::PropertyText(window, "_NET_WM_STATE").find("_NET_WM_STATE_ABOVE") !=
+               std::string::npos;
+    };
+    for (const WindowId window : helper.windows) {
+        BringWindowToFront(window, true);
+        EXPECT_TRUE(Eventually([&] { return isAbove(window) && test::IsMapped(window); }, 3s))
+            << window;
+        BringWindowToFront(window);
+        EXPECT_TRUE(Eventually([&] { return !isAbove(window); }, 3s)) << window;
+        EXPECT_TRUE(Eventually([&] { return test::ActiveWindow() == window; }, 3s)) << window;
+    }
+}
+
+}  // namespace
+}  // namespace mvaddr
