@@ -3,8 +3,8 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-#include "app/RunTime.h"
 #include "kit/QtText.h"
+#include "sys/SingleInstance.h"
 
 namespace mvaddr {
 
@@ -15,8 +15,12 @@ Platform RealPlatform() {
                 // The desktop's URL handler (xdg-open), never a shell command line.
                 return QDesktopServices::openUrl(QUrl(ToQString(address)));
             },
-        .forbidSecondInstance = [] {},
-        .endProgram = [](int exitCode) { RunEndRoutine(exitCode); },
+        .forbidSecondInstance =
+            [] {
+                // No message; the running copy's window comes to the front.
+                ForbidSecondInstance(Text("Corvalent"), false, std::nullopt, std::nullopt, true);
+            },
+        .endProgram = [](int exitCode) { EndProgram(exitCode); },
     };
 }
 

@@ -5,9 +5,11 @@
 #include "app/CommandLine.h"
 #include "app/RunTime.h"
 #include "app/Startup.h"
+#include "app/UiThread.h"
 #include "app/WindowCommands.h"
 #include "kit/FormLoader.h"
 #include "sys/PendingMessages.h"
+#include "sys/SingleInstance.h"
 
 int main(int argc, char* argv[]) {
     using namespace mvaddr;
@@ -31,6 +33,10 @@ int main(int argc, char* argv[]) {
     // Library routines that wait (a window search) keep the window alive.
     SetPendingMessageHook([] { QCoreApplication::processEvents(); });
 
+    SetEndRoutine([](int exitCode) { RunEndRoutine(exitCode); });
+    // A later start found this copy without a visible window.
+    SetShowRequestHandler([] { PostToUiThread(BringMainWindowToFront); });
+
     ProgramMain();
-    RunEndRoutine(0);
+    EndProgram(0);
 }
