@@ -1,15 +1,10 @@
 #include "tests/app/DesktopSession.h"
 
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <sstream>
 #include <thread>
-
-extern char** environ;
 
 namespace mvaddr::desktop {
 namespace {
@@ -56,42 +51,6 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return true;
-}
-
-ChildProcess::ChildProcess(const std::vector<std::string>& argv) {
-    std::vector<char*> args;
-    for (const std::string& arg : argv) {
-        args.push_back(const_cast<char*>(arg.c_str()));
-    }
-    args.push_back(nullptr);
-    if (posix_spawn(&pid_, args[0], nullptr, nullptr, args.data(), environ) != 0) {
-        pid_ = -1;
-    }
-}
-
-ChildProcess::~ChildProcess() {
-    if (pid_ > 0 && !reaped_) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, &status_, 0);
-    }
-}
-
-bool ChildProcess::isRunning() {
-    if (pid_ <= 0 || reaped_) {
-        return false;
-    }
-    if (waitpid(pid_, &status_, WNOHANG) == pid_) {
-        reaped_ = true;
-    }
-    return !reaped_;
-}
-
-std::optional<int> ChildProcess::waitForExit(std::chrono::milliseconds timeout) {
-    WaitUntil([this] { return !isRunning(); }, timeout);
-    if (!reaped_ || !WIFEXITED(status_)) {
-        return std::nullopt;
-    }
-    return WEXITSTATUS(status_);
 }
 
 std::optional<WindowInfo> InfoOf(unsigned long window) {

@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
+
 namespace mvaddr::desktop {
+
+using test::ChildProcess;
 
 // Helpers for tests that drive a real program on the X display of the test's
 // own desktop with xdotool, xprop and xwininfo.
@@ -23,27 +27,6 @@ CommandResult Shell(const std::string& commandLine);
 // Polls the condition every 50 ms until it holds or the time is up.
 bool WaitUntil(const std::function<bool()>& condition,
                std::chrono::milliseconds timeout = std::chrono::seconds(10));
-
-// A child process, ended (SIGKILL) and reaped when the object goes, also when
-// a test fails halfway.
-class ChildProcess {
-  public:
-    explicit ChildProcess(const std::vector<std::string>& argv);
-    ~ChildProcess();
-    ChildProcess(const ChildProcess&) = delete;
-    ChildProcess& operator=(const ChildProcess&) = delete;
-
-    pid_t pid() const { return pid_; }
-    bool isRunning();
-    // The exit code once the process has ended by itself within the time;
-    // nullopt when it still runs or died from a signal.
-    std::optional<int> waitForExit(std::chrono::milliseconds timeout);
-
-  private:
-    pid_t pid_ = -1;
-    bool reaped_ = false;
-    int status_ = 0;
-};
 
 struct WindowInfo {
     unsigned long id = 0;

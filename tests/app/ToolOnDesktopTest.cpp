@@ -22,15 +22,15 @@ class ToolOnDesktop : public ::testing::Test {
   protected:
     void SetUp() override {
         tool_ = std::make_unique<ChildProcess>(std::vector<std::string>{MVADDR_TOOL});
-        ASSERT_GT(tool_->pid(), 0);
+        ASSERT_GT(tool_->Pid(), 0);
         ASSERT_TRUE(WaitUntil([this] { return mainWindow().has_value(); }));
         window_ = *mainWindow();
-        ASSERT_TRUE(WaitUntil([this] { return TrayIconOf(tool_->pid()).has_value(); }));
-        icon_ = *TrayIconOf(tool_->pid());
+        ASSERT_TRUE(WaitUntil([this] { return TrayIconOf(tool_->Pid()).has_value(); }));
+        icon_ = *TrayIconOf(tool_->Pid());
     }
 
     std::optional<WindowInfo> mainWindow() const {
-        return ViewableWindowOf(tool_->pid(), kWidth, kHeight);
+        return ViewableWindowOf(tool_->Pid(), kWidth, kHeight);
     }
 
     void clickInWindow(int x, int y, int button = 1) const {
@@ -43,7 +43,7 @@ class ToolOnDesktop : public ::testing::Test {
               std::to_string(times) + " --delay 80 " + std::to_string(button));
     }
 
-    bool menuOpen() const { return PopupOf(tool_->pid()).has_value(); }
+    bool menuOpen() const { return PopupOf(tool_->Pid()).has_value(); }
 
     // The address box's text, copied out through the clipboard.
     std::string addressBoxText() const {
@@ -69,7 +69,7 @@ TEST_F(ToolOnDesktop, StartsCentredWithItsIconAndTheMenuOnARightClick) {
     SaveScreenshot(std::string(MVADDR_SCREENSHOT_DIR) + "/tray-menu.png");
     Shell("xdotool key Escape");
     EXPECT_TRUE(WaitUntil([this] { return !menuOpen(); }));
-    EXPECT_TRUE(tool_->isRunning());
+    EXPECT_FALSE(tool_->WaitExit(0ms).has_value());
 }
 
 TEST_F(ToolOnDesktop, ADoubleClickOnTheIconHidesAndShowsTheWindow) {
@@ -118,14 +118,14 @@ TEST_F(ToolOnDesktop, CloseHidesToTheTrayAndQuitEndsWithExitCodeZero) {
     clickInWindow(392 + 12, 13 + 12);
     ASSERT_TRUE(WaitUntil([this] { return !mainWindow(); }));
     std::this_thread::sleep_for(300ms);
-    EXPECT_TRUE(tool_->isRunning());
-    EXPECT_TRUE(TrayIconOf(tool_->pid()).has_value());
+    EXPECT_FALSE(tool_->WaitExit(0ms).has_value());
+    EXPECT_TRUE(TrayIconOf(tool_->Pid()).has_value());
 
     clickIcon(3);
     ASSERT_TRUE(WaitUntil([this] { return menuOpen(); }));
     // Up from no choice picks the last entry, "退出软件".
     Shell("xdotool key Up Return");
-    EXPECT_EQ(tool_->waitForExit(10s), std::optional<int>(0));
+    EXPECT_EQ(tool_->WaitExit(10s), std::optional<int>(0));
     const std::string panelTree =
         Shell("for p in $(xdotool search --classname '^panel$'); do xwininfo -tree -id $p; done")
             .output;
@@ -134,7 +134,7 @@ TEST_F(ToolOnDesktop, CloseHidesToTheTrayAndQuitEndsWithExitCodeZero) {
 
 TEST_F(ToolOnDesktop, ClosingTheWindowThroughTheWindowManagerEndsWithExitCodeZero) {
     Shell("wmctrl -i -c " + std::to_string(window_.id));
-    EXPECT_EQ(tool_->waitForExit(10s), std::optional<int>(0));
+    EXPECT_EQ(tool_->WaitExit(10s), std::optional<int>(0));
 }
 
 TEST_F(ToolOnDesktop, ASecondStartEndsSilentlyAndBringsTheFirstCopysWindowBack) {
@@ -149,7 +149,7 @@ TEST_F(ToolOnDesktop, ASecondStartEndsSilentlyAndBringsTheFirstCopysWindowBack) 
         c.putAway();
         ASSERT_TRUE(WaitUntil([this] { return !mainWindow(); })) << c.how;
         ChildProcess second({MVADDR_TOOL});
-        EXPECT_EQ(second.waitForExit(30s), std::optional<int>(0)) << c.how;
+        EXPECT_EQ(second.WaitExit(30s), std::optional<int>(0)) << c.how;
         EXPECT_TRUE(WaitUntil([this] { return mainWindow().has_value(); })) << c.how;
         EXPECT_TRUE(WaitUntil([this] { return ActiveWindow() == window_.id; })) << c.how;
         EXPECT_EQ(NetWmStateOf(window_.id).find("_NET_WM_STATE_ABOVE"), std::string::npos);
@@ -164,7 +164,7 @@ TEST_F(ToolOnDesktop, ASecondStartEndsSilentlyAndBringsTheFirstCopysWindowBack) 
         ++icons;
     }
     EXPECT_EQ(icons, 1u) << panelTree;
-    EXPECT_TRUE(tool_->isRunning());
+    EXPECT_FALSE(tool_->WaitExit(0ms).has_value());
 }
 
 TEST_F(ToolOnDesktop, TheAddressBoxRefusesSpacesDoubleByteCharactersAndItsMenu) {
