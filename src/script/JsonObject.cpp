@@ -10,9 +10,9 @@
 #include "script/JsonParser.h"
 #include "script/JsonPath.h"
 #include "script/JsonReading.h"
-#include "script/JsonTextCodec.h"
 #include "script/JsonValue.h"
 #include "script/JsonWriter.h"
+#include "text/CodePage.h"
 #include "text/TextOps.h"
 
 namespace mvaddr {
@@ -21,20 +21,20 @@ namespace {
 // A path after the document's name and a full stop; `bracketFirst` also lets
 // it follow the name directly with a bracket step.
 std::optional<JsonPath> ReadPath(const Text& path, bool bracketFirst = false) {
-    return JsonPath::Read(TextToJsonString(path), bracketFirst);
+    return JsonPath::Read(TextToUnits(path), bracketFirst);
 }
 
 std::optional<JsonValue> ParseText(const Text& text) {
-    return ParseJson(TextToJsonString(text));
+    return ParseJson(TextToUnits(text));
 }
 
 // A setter's value: the text as a string, or parsed as JSON when `parse`.
 std::optional<JsonValue> ValueOf(const Text& text, bool parse) {
-    return parse ? ParseText(text) : JsonValue(TextToJsonString(text));
+    return parse ? ParseText(text) : JsonValue(TextToUnits(text));
 }
 
 Text JsonFormOf(const JsonValue* value) {
-    return value == nullptr ? Text() : JsonStringToText(WriteJson(*value));
+    return value == nullptr ? Text() : UnitsToText(WriteJson(*value));
 }
 
 // Whether a value may go `steps` levels below the document's top.
@@ -282,7 +282,7 @@ TextArray JsonObject::MemberNames(const Text& path) const {
     Text joined;
     if (target->Kind() == JsonKind::Object) {
         for (const auto& [name, member] : target->Members().Entries()) {
-            joined += JsonStringToText(name) + ",";
+            joined += UnitsToText(name) + ",";
         }
     } else if (target->Kind() == JsonKind::Array) {
         const JsonArray& elements = target->Array();

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "script/JsonNumberText.h"
-#include "script/JsonTextCodec.h"
 #include "script/JsonWriter.h"
+#include "text/CodePage.h"
 
 namespace mvaddr {
 
@@ -28,10 +28,10 @@ Text ReadAsText(const JsonValue* value) {
             return EcmaNumberText(number);
         }
         case JsonKind::String:
-            return JsonStringToText(value->String());
+            return UnitsToText(value->String());
         case JsonKind::Array:
         case JsonKind::Object:
-            return JsonStringToText(WriteJson(*value));
+            return UnitsToText(WriteJson(*value));
     }
     return {};
 }

@@ -4,6 +4,7 @@
 #include <unicode/unorm2.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -49,6 +50,24 @@ Converter OpenConverter(int codePage) {
     return converter;
 }
 
+// The calling thread's converter for a code page, opened on first use and
+// reset for every conversion; nullptr for a code page we cannot convert.
+UConverter* ConverterFor(int codePage) {
+    thread_local std::map<int, Converter> converters;
+    auto found = converters.find(codePage);
+    if (found == converters.end()) {
+        found = converters.emplace(codePage, OpenConverter(codePage)).first;
+    }
+    if (found->second) {
+        ucnv_reset(found->second.get());
+    }
+    return found->second.get();
+}
+
+bool IsPlainAscii(char16_t unit) {
+    return unit < 0x80;
+}
+
 std::u16string UnitsOf(const ByteSet& utf16) {
     std::u16string units;
     for (std::size_t i = 0; i + 1 < utf16.size(); i += 2) {
@@ -75,8 +94,8 @@ ByteSet BytesOf(const std::u16string& units) {
 
 std::u16string Decode(const Text& text, int codePage, bool* ok) {
     *ok = false;
-    Converter converter = OpenConverter(codePage);
-    if (!converter) {
+    UConverter* converter = ConverterFor(codePage);
+    if (converter == nullptr) {
         return {};
     }
     const std::size_t length = std::min(text.find('\0'), text.size());
@@ -84,8 +103,8 @@ std::u16string Decode(const Text& text, int codePage, bool* ok) {
     std::u16string units(length + 1, u'\0');
     UErrorCode status = U_ZERO_ERROR;
     const int32_t written =
-        ucnv_toUChars(converter.get(), units.data(), static_cast<int32_t>(units.size()),
-                      text.data(), static_cast<int32_t>(length), &status);
+        ucnv_toUChars(converter, units.data(), static_cast<int32_t>(units.size()), text.data(),
+                      static_cast<int32_t>(length), &status);
     if (U_FAILURE(status)) {
         return {};
     }
@@ -95,18 +114,18 @@ std::u16string Decode(const Text& text, int codePage, bool* ok) {
 }
 
 Text Encode(const std::u16string& units, int codePage) {
-    Converter converter = OpenConverter(codePage);
-    if (!converter || units.empty()) {
+    UConverter* converter = ConverterFor(codePage);
+    if (converter == nullptr || units.empty()) {
         return {};
     }
     const int32_t unitCount = static_cast<int32_t>(units.size());
-    Text bytes(static_cast<std::size_t>(UCNV_GET_MAX_BYTES_FOR_STRING(
-                   unitCount, ucnv_getMaxCharSize(converter.get()))),
+    Text bytes(static_cast<std::size_t>(
+                   UCNV_GET_MAX_BYTES_FOR_STRING(unitCount, ucnv_getMaxCharSize(converter))),
                '\0');
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t written = ucnv_fromUChars(converter.get(), bytes.data(),
-                                            static_cast<int32_t>(bytes.size()), units.data(),
-                                            unitCount, &status);
+    const int32_t written =
+        ucnv_fromUChars(converter, bytes.data(), static_cast<int32_t>(bytes.size()), units.data(),
+                        unitCount, &status);
     if (U_FAILURE(status)) {
         return {};
     }
@@ -134,6 +153,25 @@ std::u16string Precompose(const std::u16string& units) {
 
 }  // namespace
 
+std::u16string TextToUnits(const Text& text) {
+    const std::size_t length = std::min(text.find('\0'), text.size());
+    const auto end = text.begin() + static_cast<std::ptrdiff_t>(length);
+    if (std::all_of(text.begin(), end,
+                    [](char c) { return IsPlainAscii(static_cast<unsigned char>(c)); })) {
+        return std::u16string(text.begin(), end);
+    }
+    bool ok = false;
+    return Decode(text, kGbkCodePage, &ok);
+}
+
+Text UnitsToText(std::u16string_view units) {
+    units = units.substr(0, std::min(units.find(u'\0'), units.size()));
+    if (std::all_of(units.begin(), units.end(), IsPlainAscii)) {
+        return Text(units.begin(), units.end());
+    }
+    return Encode(Precompose(std::u16string(units)), kGbkCodePage);
+}
+
 ByteSet TextToUtf16(const Text& text, bool withoutClosingZero) {
     if (text.empty()) {
         return {};
@@ -146,7 +184,7 @@ ByteSet TextToUtf16(const Text& text, bool withoutClosingZero) {
 }
 
 Text Utf16ToText(const ByteSet& utf16) {
-    return Encode(Precompose(UnitsOf(utf16)), kGbkCodePage);
+    return UnitsToText(UnitsOf(utf16));
 }
 
 ByteSet CodePageToUtf16(const Text& text, int codePage) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "text/Text.h"
 
 namespace mvaddr {
@@ -27,5 +30,12 @@ Text Utf8ToAnsi(const Text& utf8);
 // Code page 936 re-coded into UTF-8, for the edges that speak UTF-8 (Qt,
 // X11, libcurl).
 Text AnsiToUtf8(const Text& text);
+
+// The same crossings for code that works on UTF-16 strings in memory (no
+// closing zero, native byte order): a code page 936 text as units, and units
+// back to code page 936, precomposed as Utf16ToText does. Plain ASCII crosses
+// without a converter.
+std::u16string TextToUnits(const Text& text);
+Text UnitsToText(std::u16string_view units);
 
 }  // namespace mvaddr

@@ -77,3 +77,19 @@ TEST(Utf8ToAnsi, RecodesIntoCodePage936) {
 
 }  // namespace
 }  // namespace mvaddr
+
+namespace mvaddr {
+namespace {
+
+TEST(Units, CrossBetweenCodePage936AndUtf16InMemory) {
+    EXPECT_EQ(TextToUnits("ab"), u"ab");
+    EXPECT_EQ(TextToUnits("a\xD6\xD0"), u"a\u4E2D");
+    EXPECT_EQ(TextToUnits(std::string("a\0b", 3)), u"a");
+    EXPECT_EQ(UnitsToText(u"ab"), "ab");
+    EXPECT_EQ(UnitsToText(u"\u4E2D"), "\xD6\xD0");
+    EXPECT_EQ(UnitsToText(std::u16string(u"a\0b", 3)), "a");
+    EXPECT_EQ(UnitsToText(u"e\u0301"), "\xA8\xA6");
+}
+
+}  // namespace
+}  // namespace mvaddr
