@@ -14,7 +14,7 @@ namespace mvaddr {
 namespace {
 
 bool IsWebAddress(const Text& address) {
-    const QUrl url(ToQString(address), QUrl::StrictMode);
+    const QUrl url(ToQString(address));
     const QString scheme = url.scheme();
     return url.isValid() && !url.host().isEmpty() &&
            (scheme == QLatin1String("http") || scheme == QLatin1String("https"));

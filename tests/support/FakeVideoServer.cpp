@@ -66,7 +66,8 @@ std::string AnswerBody(const std::string& number, const std::string& base) {
                "})";
     }
     if (number == v::kNotWebAddresses) {
-        return "callback({" + Addresses("file:///etc/passwd", "javascript:alert(1)", "calc") + "})";
+        return "callback({" + Addresses("file:///etc/passwd", "javascript:history.back", "calc") +
+               "})";
     }
     if (number == v::kEmptyBody) {
         return "";
