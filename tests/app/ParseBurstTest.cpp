@@ -11,14 +11,23 @@ namespace {
 
 namespace video = testing::fake_video;
 
-using ParseBurstTest = ParseFixture;
+class ParseBurstTest : public ParseFixture {
+  protected:
+    void SetUp() override {
+        ParseFixture::SetUp();
+        // Nothing is painted: Qt paints large pictures on threads of its own
+        // pool, whose hand-overs ThreadSanitizer cannot see. The handlers
+        // run all the same on a hidden window.
+        window().window().hide();
+    }
+};
 
 constexpr int kClicks = 50;
 
 void ClickStartParse(MainWindow& window, int times, const std::string& videoNumber) {
     window.addressBox().setContent(Settings{}.videoPagePrefix + videoNumber);
     for (int i = 0; i < times; ++i) {
-        QTest::mouseClick(&window.startParseButton(), Qt::LeftButton);
+        window.startParseButton().click();
     }
 }
 
@@ -49,6 +58,7 @@ TEST_F(ParseBurstTest, TheProgramEndsSafelyWhileFiftyWorkersRun) {
     // A new start: the old workers' results must not reach its window.
     InitGlobals();
     LoadMainWindow();
+    window().window().hide();
     const Text hint = status();
     ASSERT_TRUE(QTest::qWaitFor([this] { return server.Requests().size() == kClicks; }, 60000));
     QTest::qWait(600);
