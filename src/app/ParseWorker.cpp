@@ -41,14 +41,6 @@ void StoreAddresses(const JsonObject& answer, VideoAddressStore& addresses) {
     }
 }
 
-std::array<bool, 3> PresentQualities(const VideoAddressStore& addresses) {
-    std::array<bool, 3> present{};
-    for (const Quality quality : kQualities) {
-        present[IndexOf(quality)] = !addresses.get(quality).empty();
-    }
-    return present;
-}
-
 void PostResultPictures(WindowLink& window, const std::array<bool, 3>& present) {
     window.post([present] {
         MainWindow* mainWindow = LoadedMainWindow();
@@ -94,8 +86,8 @@ void ParseWorker(const ParseJob& job) {
         PostStatus(*job.window, &ToolTexts::answerMessage);
     } else {
         StoreAddresses(answer, *job.addresses);
-        PostResultPictures(*job.window, PresentQualities(*job.addresses));
-        const std::array<bool, 3> present = PresentQualities(*job.addresses);
+        PostResultPictures(*job.window, job.addresses->presentQualities());
+        const std::array<bool, 3> present = job.addresses->presentQualities();
         job.window->post([present] { ShowTrayMenuItems(present); });
         PostStatus(*job.window, &ToolTexts::parseSucceeded);
     }

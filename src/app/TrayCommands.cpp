@@ -116,11 +116,7 @@ void OnTrayMenuCommand(int itemNumber) {
 }
 
 void UpdateTrayMenuItems() {
-    std::array<bool, 3> present{};
-    for (const Quality quality : kQualities) {
-        present[IndexOf(quality)] = !VideoAddresses().get(quality).empty();
-    }
-    ShowTrayMenuItems(present);
+    ShowTrayMenuItems(VideoAddresses().presentQualities());
 }
 
 void ShowTrayMenuItems(const std::array<bool, 3>& present) {
