@@ -4,13 +4,13 @@
 
 namespace mvaddr {
 namespace {
-std::unique_ptr<VideoAddressStore> storedAddresses;
+std::shared_ptr<VideoAddressStore> storedAddresses;
 std::unique_ptr<MenuEx> trayMenu;
 }  // namespace
 
 void InitGlobals() {
     trayMenu = std::make_unique<MenuEx>();
-    storedAddresses = std::make_unique<VideoAddressStore>();
+    storedAddresses = std::make_shared<VideoAddressStore>();
 }
 
 void ReleaseGlobals() {
@@ -20,6 +20,10 @@ void ReleaseGlobals() {
 
 VideoAddressStore& VideoAddresses() {
     return *storedAddresses;
+}
+
+std::shared_ptr<VideoAddressStore> SharedVideoAddresses() {
+    return storedAddresses;
 }
 
 MenuEx& TrayMenu() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "app/VideoAddressStore.h"
 #include "kit/MenuEx.h"
 
@@ -12,6 +14,8 @@ void InitGlobals();
 void ReleaseGlobals();
 
 VideoAddressStore& VideoAddresses();
+// The same store for a parse worker to hold, so that it outlives the globals.
+std::shared_ptr<VideoAddressStore> SharedVideoAddresses();
 // The tool's one popup menu; use it on the user-interface thread.
 MenuEx& TrayMenu();
 

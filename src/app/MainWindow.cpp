@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include <QSocketNotifier>
 #include <cstdio>
 #include <cstdlib>
 
@@ -37,12 +38,27 @@ MainWindow::MainWindow(const Text& sampleAddress)
             Require<PictureBox>(*window_, PartsOf(quality).pictureBox);
         resultCaptions_[IndexOf(quality)] = Require<Label>(*window_, PartsOf(quality).caption);
     }
+    connectLink();
     addressBox_->setContent(sampleAddress);
 }
 
 MainWindow::~MainWindow() {
+    // Workers outlive the window: from here on their posts are dropped.
+    link_->close();
     // The icon goes with its window.
     trayIcon_.reset();
+}
+
+void MainWindow::connectLink() {
+    link_ = std::make_shared<WindowLink>();
+    QObject::connect(addressBox_, &QLineEdit::textChanged, window_.get(),
+                     [link = link_, box = addressBox_] { link->setAddressText(box->content()); });
+    if (link_->wakeDescriptor() >= 0) {
+        linkNotifier_ =
+            std::make_unique<QSocketNotifier>(link_->wakeDescriptor(), QSocketNotifier::Read);
+        QObject::connect(linkNotifier_.get(), &QSocketNotifier::activated, window_.get(),
+                         [link = link_.get()] { link->runPosted(); });
+    }
 }
 
 void MainWindow::setTrayIcon(const ByteSet& iconFile, const Text& tip,

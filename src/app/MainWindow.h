@@ -5,12 +5,15 @@
 
 #include "app/Quality.h"
 #include "app/TrayIcon.h"
+#include "app/WindowLink.h"
 #include "kit/Button.h"
 #include "kit/EditBox.h"
 #include "kit/FormWindow.h"
 #include "kit/Label.h"
 #include "kit/PictureBox.h"
 #include "kit/SuperButton.h"
+
+class QSocketNotifier;
 
 namespace mvaddr {
 
@@ -39,9 +42,18 @@ class MainWindow {
     // nullptr while the window has no tray icon.
     TrayIcon* trayIcon() { return trayIcon_.get(); }
 
+    // What parse workers use of this window; closed when the window goes.
+    const std::shared_ptr<WindowLink>& link() const { return link_; }
+
   private:
+    // Keeps the link's copy of the address box current and runs the
+    // workers' posts on this thread.
+    void connectLink();
+
     std::unique_ptr<FormWindow> window_;
     std::unique_ptr<TrayIcon> trayIcon_;
+    std::shared_ptr<WindowLink> link_;
+    std::unique_ptr<QSocketNotifier> linkNotifier_;
     EditBox* addressBox_;
     Label* statusLine_;
     Button* startParseButton_;

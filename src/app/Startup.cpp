@@ -2,7 +2,9 @@
 
 #include "app/Globals.h"
 #include "app/MainWindow.h"
+#include "app/ParseCommand.h"
 #include "app/Platform.h"
+#include "app/ResultCommands.h"
 #include "app/RunTime.h"
 #include "app/Settings.h"
 #include "app/ToolTexts.h"
@@ -21,6 +23,11 @@ void BindMainWindowEvents(MainWindow& window) {
     window.pinButton().setOnClick(TogglePinOnTop);
     window.contactButton().setOnClick(OpenContactLink);
     window.closeButton().setOnClick(HideMainWindow);
+    window.startParseButton().setOnClick(StartParse);
+    for (const Quality quality : kQualities) {
+        window.resultPicture(quality).setOnRelease([quality] { OnResultPictureClick(quality); });
+        window.resultCaption(quality).setOnRelease([quality] { OnResultCaptionClick(quality); });
+    }
 }
 
 }  // namespace

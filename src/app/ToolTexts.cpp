@@ -16,6 +16,19 @@ ToolTexts MakeTexts() {
         .quit = Utf8ToAnsi("退出软件"),
         .copyQuality = {Utf8ToAnsi("复制标清"), Utf8ToAnsi("复制高清"), Utf8ToAnsi("复制超清")},
         .openQuality = {Utf8ToAnsi("查看标清"), Utf8ToAnsi("查看高清"), Utf8ToAnsi("查看超清")},
+        .noAddress = Utf8ToAnsi("搞什么！没地址怎么解析！"),
+        .badAddress = Utf8ToAnsi("诶！你这个地址有问题哦！"),
+        .parsing = Utf8ToAnsi("马上就好啦！不要着急！"),
+        .answerMessage = Utf8ToAnsi("地址有毛病啦！要不重试一下？"),
+        .parseSucceeded = Utf8ToAnsi("人品还不错诶！解析成功~"),
+        .copied = {Utf8ToAnsi("复制好了拉！标清的！去下载吧！"),
+                   Utf8ToAnsi("复制好了拉！高清的！去下载吧！"),
+                   Utf8ToAnsi("复制好了拉！超清的！去下载吧！")},
+        .nothingToCopy = {Utf8ToAnsi("看不懂提示嘛！木有标清的！"),
+                          Utf8ToAnsi("看不懂提示嘛！木有高清的！"),
+                          Utf8ToAnsi("看不懂提示嘛！木有超清的！")},
+        .nothingToOpen = {Utf8ToAnsi("木有标清的！看不了！"), Utf8ToAnsi("木有高清的！看不了！"),
+                          Utf8ToAnsi("木有超清的！看不了！")},
     };
 }
 

@@ -17,6 +17,17 @@ struct ToolTexts {
     Text quit;                        // 退出软件
     std::array<Text, 3> copyQuality;  // 复制标清, 复制高清, 复制超清
     std::array<Text, 3> openQuality;  // 查看标清, 查看高清, 查看超清
+
+    // Status line texts of a parse.
+    Text noAddress;       // 搞什么！没地址怎么解析！
+    Text badAddress;      // 诶！你这个地址有问题哦！
+    Text parsing;         // 马上就好啦！不要着急！
+    Text answerMessage;   // 地址有毛病啦！要不重试一下？
+    Text parseSucceeded;  // 人品还不错诶！解析成功~
+    // Status line texts of the results, by quality.
+    std::array<Text, 3> copied;         // 复制好了拉！标清的！去下载吧！ ...
+    std::array<Text, 3> nothingToCopy;  // 看不懂提示嘛！木有标清的！ ...
+    std::array<Text, 3> nothingToOpen;  // 木有标清的！看不了！ ...
 };
 
 const ToolTexts& Texts();

@@ -4,7 +4,9 @@
 
 #include "app/Globals.h"
 #include "app/MainWindow.h"
+#include "app/ParseCommand.h"
 #include "app/Platform.h"
+#include "app/ResultCommands.h"
 #include "app/RunTime.h"
 #include "app/ToolTexts.h"
 #include "app/TrayMenuItem.h"
@@ -89,6 +91,21 @@ void OnTrayIconEvent(int code) {
 void OnTrayMenuCommand(int itemNumber) {
     const Text title = TrayMenu().title(itemNumber);
     const ToolTexts& texts = Texts();
+    if (title == texts.pasteAndParse) {
+        PasteAddress();
+        StartParse();
+        return;
+    }
+    for (const Quality quality : kQualities) {
+        if (title == texts.copyQuality[IndexOf(quality)]) {
+            CopyAddress(quality, true);
+            return;
+        }
+        if (title == texts.openQuality[IndexOf(quality)]) {
+            OpenAddressFromMenu(quality);
+            return;
+        }
+    }
     if (itemNumber == kPinItem) {
         TogglePinOnTop();
     } else if (title == texts.contact) {
@@ -99,14 +116,17 @@ void OnTrayMenuCommand(int itemNumber) {
 }
 
 void UpdateTrayMenuItems() {
+    ShowTrayMenuItems(VideoAddresses().presentQualities());
+}
+
+void ShowTrayMenuItems(const std::array<bool, 3>& present) {
     MenuEx& menu = TrayMenu();
     for (const int entry : {kUpperSeparatorItem, kCopyAddressItem, kOpenVideoItem}) {
         menu.setItemVisible(entry, true);
     }
     for (const Quality quality : kQualities) {
-        const bool present = !VideoAddresses().get(quality).empty();
-        menu.setItemVisible(PartsOf(quality).copyItem, present);
-        menu.setItemVisible(PartsOf(quality).openItem, present);
+        menu.setItemVisible(PartsOf(quality).copyItem, present[IndexOf(quality)]);
+        menu.setItemVisible(PartsOf(quality).openItem, present[IndexOf(quality)]);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 namespace mvaddr {
 
 // The tray icon's events and the tray menu. All run on the user-interface
@@ -17,5 +19,7 @@ void OnTrayMenuCommand(int itemNumber);
 // Shows the address entries of the menu, and under them the items of the
 // qualities that have a stored address.
 void UpdateTrayMenuItems();
+// The same for the qualities marked present, as a parse worker saw them.
+void ShowTrayMenuItems(const std::array<bool, 3>& present);
 
 }  // namespace mvaddr

@@ -16,4 +16,13 @@ void VideoAddressStore::set(Quality quality, Text address) {
     // The old text is released here, outside the lock.
 }
 
+std::array<bool, 3> VideoAddressStore::presentQualities() const {
+    const std::lock_guard lock(mutex_);
+    std::array<bool, 3> present{};
+    for (const Quality quality : kQualities) {
+        present[IndexOf(quality)] = !addresses_[IndexOf(quality)].empty();
+    }
+    return present;
+}
+
 }  // namespace mvaddr

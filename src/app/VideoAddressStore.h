@@ -16,6 +16,8 @@ class VideoAddressStore {
   public:
     Text get(Quality quality) const;
     void set(Quality quality, Text address);
+    // For each quality, whether its address is not "".
+    std::array<bool, 3> presentQualities() const;
 
   private:
     mutable std::mutex mutex_;

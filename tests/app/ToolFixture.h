@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "app/Globals.h"
@@ -34,11 +37,14 @@ class ToolFixture : public ::testing::Test {
         };
         InitGlobals();
         LoadMainWindow();
+        workerLink_ = window().link();
+        workerAddresses_ = SharedVideoAddresses();
     }
 
     void TearDown() override {
         DestroyMainWindow();
         ReleaseGlobals();
+        waitForWorkers();
         ToolPlatform() = RealPlatform();
         UseSettings(Settings{});
     }
@@ -47,11 +53,26 @@ class ToolFixture : public ::testing::Test {
 
     MainWindow& window() { return *LoadedMainWindow(); }
 
+    // Parse workers hold the window's link and the stored addresses until
+    // they end; once both are gone no worker of this test runs any more.
+    void waitForWorkers() const {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while ((!workerLink_.expired() || !workerAddresses_.expired()) &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_TRUE(workerLink_.expired() && workerAddresses_.expired());
+    }
+
     std::vector<Text> opened;
     bool openSucceeds = true;
     int guardRuns = 0;
     bool trayIconWhenGuarded = false;
     std::vector<int> endCodes;
+
+  private:
+    std::weak_ptr<WindowLink> workerLink_;
+    std::weak_ptr<VideoAddressStore> workerAddresses_;
 };
 
 }  // namespace mvaddr

@@ -6,6 +6,7 @@
 #include <memory>
 #include <thread>
 
+#include "FakeVideoServer.h"
 #include "tests/app/DesktopSession.h"
 
 namespace mvaddr::desktop {
@@ -21,7 +22,9 @@ constexpr int kScreenHeight = 768;
 class ToolOnDesktop : public ::testing::Test {
   protected:
     void SetUp() override {
-        tool_ = std::make_unique<ChildProcess>(std::vector<std::string>{MVADDR_TOOL});
+        ASSERT_TRUE(server_.IsListening());
+        tool_ = std::make_unique<ChildProcess>(
+            std::vector<std::string>{MVADDR_TOOL, "--endpoint", server_.Endpoint()});
         ASSERT_GT(tool_->Pid(), 0);
         ASSERT_TRUE(WaitUntil([this] { return mainWindow().has_value(); }));
         window_ = *mainWindow();
@@ -50,9 +53,14 @@ class ToolOnDesktop : public ::testing::Test {
         clickInWindow(60, 147);
         Shell("xdotool key ctrl+a ctrl+c");
         std::this_thread::sleep_for(200ms);
-        return Shell("xclip -o -selection clipboard").output;
+        return clipboardText();
     }
 
+    std::string clipboardText() const { return Shell("xclip -o -selection clipboard").output; }
+
+    // The video-address interface the tool asks; declared first, so that it
+    // outlives the tool.
+    testing::FakeVideoServer server_;
     std::unique_ptr<ChildProcess> tool_;
     WindowInfo window_;
     WindowInfo icon_;
@@ -70,6 +78,19 @@ TEST_F(ToolOnDesktop, StartsCentredWithItsIconAndTheMenuOnARightClick) {
     Shell("xdotool key Escape");
     EXPECT_TRUE(WaitUntil([this] { return !menuOpen(); }));
     EXPECT_FALSE(tool_->WaitExit(0ms).has_value());
+}
+
+TEST_F(ToolOnDesktop, AParseOfTheSampleLeavesAnAddressToCopyFromItsPicture) {
+    clickInWindow(304 + 35, 175 + 16);  // "开始解析"
+    ASSERT_TRUE(WaitUntil([this] { return server_.Requests().size() == 1; }));
+    EXPECT_NE(server_.Requests()[0].Target().find("videoId=649454&_="), std::string::npos);
+    // Until the answer is in, a click on the picture does nothing.
+    const std::string expected = server_.Url("/media/649454/hc.flv");
+    EXPECT_TRUE(WaitUntil([&] {
+        clickInWindow(55 + 41 + 15, 223 + 39 + 15);  // "标清结果"
+        return clipboardText() == expected;
+    })) << clipboardText();
+    SaveScreenshot(std::string(MVADDR_SCREENSHOT_DIR) + "/parsed.png");
 }
 
 TEST_F(ToolOnDesktop, ADoubleClickOnTheIconHidesAndShowsTheWindow) {

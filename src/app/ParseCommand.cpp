@@ -1,0 +1,50 @@
+#include "app/ParseCommand.h"
+
+#include "app/Globals.h"
+#include "app/MainWindow.h"
+#include "app/ParseWorker.h"
+#include "app/RunTime.h"
+#include "app/Settings.h"
+#include "app/ToolTexts.h"
+#include "forms/Pictures.h"
+#include "text/TextOps.h"
+
+namespace mvaddr {
+
+void StartParse() {
+    MainWindow* window = LoadedMainWindow();
+    if (window == nullptr) {
+        return;
+    }
+    ClearResults();
+    // Used as it stands: a text of spaces is not empty.
+    const Text address = window->addressBox().content();
+    if (address.empty()) {
+        ShowStatus(Texts().noAddress);
+        return;
+    }
+    if (FindText(address, ToolSettings().videoPagePrefix) != 1) {
+        ShowStatus(Texts().badAddress);
+        return;
+    }
+    ShowStatus(Texts().parsing);
+    StartParseWorker(ParseJob{
+        .window = window->link(),
+        .addresses = SharedVideoAddresses(),
+        .endpoint = ToolSettings().videoUrlEndpoint,
+    });
+}
+
+void ClearResults() {
+    if (MainWindow* window = LoadedMainWindow()) {
+        const ByteSet neutral = ResultPictureBytes(ResultPicture::Neutral);
+        for (const Quality quality : kQualities) {
+            window->resultPicture(quality).setPicture(neutral);
+        }
+    }
+    for (const Quality quality : kQualities) {
+        VideoAddresses().set(quality, Text());
+    }
+}
+
+}  // namespace mvaddr
