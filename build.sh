@@ -93,7 +93,8 @@ cmd_test() {
   if ctest --test-dir build-tsan -N -L threads | grep -q 'Total Tests: 0'; then
     echo "no threaded tests yet"
   else
-    TSAN_OPTIONS=halt_on_error=1 run_ctest build-tsan -L threads
+    TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/support/tsan-qt.supp" \
+      run_ctest build-tsan -L threads
   fi
   echo "== fuzzers (clang, libFuzzer, ${FUZZ_SECONDS}s each)"
   CXX=clang++ configure_and_build build-fuzz -DCMAKE_BUILD_TYPE=Debug -DMVADDR_BUILD_TESTS=OFF \

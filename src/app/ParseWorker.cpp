@@ -86,8 +86,9 @@ void ParseWorker(const ParseJob& job) {
         PostStatus(*job.window, &ToolTexts::answerMessage);
     } else {
         StoreAddresses(answer, *job.addresses);
-        PostResultPictures(*job.window, job.addresses->presentQualities());
+        // Pictures and menu follow one reading of the stored addresses.
         const std::array<bool, 3> present = job.addresses->presentQualities();
+        PostResultPictures(*job.window, present);
         job.window->post([present] { ShowTrayMenuItems(present); });
         PostStatus(*job.window, &ToolTexts::parseSucceeded);
     }
