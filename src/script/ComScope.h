@@ -13,7 +13,7 @@ int ComInitCount();
 
 // Adds one to the calling thread's count for its lifetime.
 class ComScope {
-public:
+  public:
     ComScope() { ComInitialize(); }
     ~ComScope() { ComUninitialize(); }
     ComScope(const ComScope&) : ComScope() {}

@@ -19,8 +19,8 @@ long long LocalWallSeconds(system_clock::time_point moment) {
     localtime_r(&whole, &local);
     const sys_days day = year{local.tm_year + 1900} / month{unsigned(local.tm_mon + 1)} /
                          std::chrono::day{unsigned(local.tm_mday)};
-    return day.time_since_epoch().count() * 86400LL + local.tm_hour * 3600LL +
-           local.tm_min * 60LL + local.tm_sec;
+    return day.time_since_epoch().count() * 86400LL + local.tm_hour * 3600LL + local.tm_min * 60LL +
+           local.tm_sec;
 }
 
 // Zones differ from UTC by whole seconds, so the milliseconds of the local

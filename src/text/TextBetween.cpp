@@ -2,7 +2,9 @@
 
 namespace mvaddr {
 
-Text ExpandQuoteTokens(const Text& text) { return ReplaceText(text, kQuoteMarkToken, "\""); }
+Text ExpandQuoteTokens(const Text& text) {
+    return ReplaceText(text, kQuoteMarkToken, "\"");
+}
 
 Text TextBetween(const Text& text, const Text& left, const Text& right, int start, CaseRule rule) {
     const Text leftMark = ExpandQuoteTokens(left);

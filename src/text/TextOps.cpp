@@ -5,7 +5,9 @@
 namespace mvaddr {
 namespace {
 
-char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char FoldAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // Does `what` stand in `text` at byte index `at`?
 bool MatchesAt(const Text& text, std::size_t at, const Text& what, CaseRule rule) {

@@ -14,8 +14,7 @@ enum class CaseRule { Exact, IgnoreAscii };
 // Position of the first occurrence of `what` at or after `start` (1 or less
 // searches from the first byte; past the last byte finds nothing). The empty
 // text is found at 1 whenever at least one byte remains from `start`.
-int FindText(const Text& text, const Text& what, int start = 1,
-             CaseRule rule = CaseRule::Exact);
+int FindText(const Text& text, const Text& what, int start = 1, CaseRule rule = CaseRule::Exact);
 
 // Every occurrence of `what`, from the first byte on, replaced by `with`.
 Text ReplaceText(const Text& text, const Text& what, const Text& with,

@@ -71,8 +71,9 @@ TEST(Utf8ToAnsi, RecodesIntoCodePage936) {
     EXPECT_EQ(Utf8ToAnsi("a\xFF"
                          "b"),
               "a?b");
-    EXPECT_EQ(AnsiToUtf8("\xD6\xD0x"), "\xE4\xB8\xAD"
-                                       "x");
+    EXPECT_EQ(AnsiToUtf8("\xD6\xD0x"),
+              "\xE4\xB8\xAD"
+              "x");
 }
 
 }  // namespace

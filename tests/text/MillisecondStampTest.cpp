@@ -13,7 +13,7 @@ using namespace std::chrono;
 
 // Sets TZ for one test and puts the old value back.
 class ZoneScope {
-public:
+  public:
     explicit ZoneScope(const char* zone) {
         if (const char* old = getenv("TZ")) {
             saved_ = old;
@@ -31,7 +31,7 @@ public:
         tzset();
     }
 
-private:
+  private:
     std::string saved_;
     bool hadZone_ = false;
 };

@@ -15,8 +15,7 @@ TEST(TextBetween, CutsBetweenTheMarks) {
         CaseRule rule;
         Text expected;
     } cases[] = {
-        {"jsonp answer", "callback({\"a\":1})", "callback(", ")", 1, CaseRule::Exact,
-         "{\"a\":1}"},
+        {"jsonp answer", "callback({\"a\":1})", "callback(", ")", 1, CaseRule::Exact, "{\"a\":1}"},
         {"a ) in a string cuts short", "callback({\"a\":\"x)y\"})", "callback(", ")", 1,
          CaseRule::Exact, "{\"a\":\"x"},
         {"no left mark", "{\"a\":1}", "callback(", ")", 1, CaseRule::Exact, ""},
@@ -34,8 +33,7 @@ TEST(TextBetween, CutsBetweenTheMarks) {
          CaseRule::Exact, "v"},
         {"quote token does not match itself", "#\xD2\xFD\xBA\xC5v#\xD2\xFD\xBA\xC5",
          "#\xD2\xFD\xBA\xC5", "#\xD2\xFD\xBA\xC5", 1, CaseRule::Exact, ""},
-        {"no right mark inside a pair", "(\x81\x40x@", "(", "@", 1, CaseRule::Exact,
-         "\x81\x40x"},
+        {"no right mark inside a pair", "(\x81\x40x@", "(", "@", 1, CaseRule::Exact, "\x81\x40x"},
         {"empty right mark", "(abc", "(", "", 1, CaseRule::Exact, ""},
         {"empty left mark finds position 1", "ab)cd)", "", ")", 4, CaseRule::Exact, "ab"},
         {"start beyond the text", "(a)", "(", ")", 9, CaseRule::Exact, ""},

@@ -51,9 +51,9 @@ TEST(FindText, FollowsTheByteAndCharacterRules) {
 TEST(ReplaceText, ReplacesEveryWholeCharacterOccurrence) {
     EXPECT_EQ(ReplaceText("a-b-c", "-", "+"), "a+b+c");
     EXPECT_EQ(ReplaceText("aaa", "aa", "b"), "ba");
-    EXPECT_EQ(ReplaceText("set-cookie SET-COOKIE", "Set-Cookie", "Set-Cookie",
-                          CaseRule::IgnoreAscii),
-              "Set-Cookie Set-Cookie");
+    EXPECT_EQ(
+        ReplaceText("set-cookie SET-COOKIE", "Set-Cookie", "Set-Cookie", CaseRule::IgnoreAscii),
+        "Set-Cookie Set-Cookie");
     EXPECT_EQ(ReplaceText(kPair40 + "@", "@", "at"), kPair40 + "at");
     EXPECT_EQ(ReplaceText("abc", "", "x"), "abc");
     EXPECT_EQ(ReplaceText("", "a", "x"), "");
