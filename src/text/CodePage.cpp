@@ -2,6 +2,7 @@
 
 #include <unicode/ucnv.h>
 #include <unicode/unorm2.h>
+#include <unicode/utf16.h>
 
 #include <algorithm>
 #include <map>
@@ -133,22 +134,54 @@ Text Encode(const std::u16string& units, int codePage) {
     return bytes.substr(0, bytes.find('\0'));
 }
 
-std::u16string Precompose(const std::u16string& units) {
+// NFC of one run: a base character and the marks that combine with it.
+std::u16string NormalizeRun(const UNormalizer2* nfc, const std::u16string& run) {
     UErrorCode status = U_ZERO_ERROR;
-    const UNormalizer2* nfc = unorm2_getNFCInstance(&status);
-    if (U_FAILURE(status) || units.empty()) {
-        return units;
-    }
-    const int32_t length = static_cast<int32_t>(units.size());
     // Composition can also decompose a few characters, up to three times the length.
-    std::u16string composed(units.size() * 3, u'\0');
-    const int32_t written = unorm2_normalize(nfc, units.data(), length, composed.data(),
-                                             static_cast<int32_t>(composed.size()), &status);
+    std::u16string composed(run.size() * 3, u'\0');
+    const int32_t written =
+        unorm2_normalize(nfc, run.data(), static_cast<int32_t>(run.size()), composed.data(),
+                         static_cast<int32_t>(composed.size()), &status);
     if (U_FAILURE(status)) {
-        return units;
+        return run;
     }
     composed.resize(static_cast<std::size_t>(written));
     return composed;
+}
+
+// Composes each base character with the combining marks that follow it. A
+// character without such marks is kept as it is: normalising the whole text
+// would also swap singletons, such as the compatibility ideograph U+F92C
+// (936's own FD 9C), for their canonical twins.
+std::u16string Precompose(const std::u16string& units) {
+    UErrorCode status = U_ZERO_ERROR;
+    const UNormalizer2* nfc = unorm2_getNFCInstance(&status);
+    if (U_FAILURE(status)) {
+        return units;
+    }
+    const auto length = static_cast<int32_t>(units.size());
+    std::u16string result;
+    result.reserve(units.size());
+    int32_t runStart = 0;
+    while (runStart < length) {
+        int32_t runEnd = runStart;
+        UChar32 c = 0;
+        U16_NEXT(units.data(), runEnd, length, c);
+        const int32_t baseEnd = runEnd;
+        int32_t next = runEnd;
+        while (next < length) {
+            U16_NEXT(units.data(), next, length, c);
+            if (unorm2_hasBoundaryBefore(nfc, c)) {
+                break;
+            }
+            runEnd = next;
+        }
+        const std::u16string run = units.substr(static_cast<std::size_t>(runStart),
+                                                static_cast<std::size_t>(runEnd - runStart));
+        result += runEnd == baseEnd ? run : NormalizeRun(nfc, run);
+        runStart = runEnd;
+    }
+    return result;
 }
 
 }  // namespace

@@ -40,6 +40,11 @@ TEST(Utf16ToText, EndsAtAZeroUnitAndIgnoresAnOddByte) {
         {Bytes({0x01, 0x0E}), "?"},
         // e + combining acute is precomposed to é, which 936 has as A8 A6.
         {Bytes({0x65, 0, 0x01, 0x03}), "\xA8\xA6"},
+        // A character without a mark after it stays as it is, also one that
+        // has a canonical twin: the compatibility ideograph U+F92C is 936's
+        // own FD 9C, not C0 C9 (U+90DE).
+        {Bytes({0x2C, 0xF9}), "\xFD\x9C"},
+        {Bytes({0x2C, 0xF9, 0x65, 0, 0x01, 0x03, 0x61, 0}), "\xFD\x9C\xA8\xA6\x61"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Utf16ToText(c.utf16), c.expected);
