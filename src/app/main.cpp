@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDir>
 #include <QFont>
 #include <cstdio>
 
@@ -15,6 +16,8 @@ int main(int argc, char* argv[]) {
     using namespace mvaddr;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("mvaddr"));
+    // The tool runs in the folder of its executable, wherever it was started.
+    QDir::setCurrent(QApplication::applicationDirPath());
 
     const CommandLine commandLine = ParseCommandLine(QApplication::arguments());
     if (commandLine.outcome == CommandLine::Outcome::ShowHelp) {

@@ -2,6 +2,7 @@
 // a compositor (the test runs inside tests/support/with-desktop.sh).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -78,6 +79,13 @@ TEST_F(ToolOnDesktop, StartsCentredWithItsIconAndTheMenuOnARightClick) {
     Shell("xdotool key Escape");
     EXPECT_TRUE(WaitUntil([this] { return !menuOpen(); }));
     EXPECT_FALSE(tool_->WaitExit(0ms).has_value());
+}
+
+TEST_F(ToolOnDesktop, RunsInTheFolderOfItsExecutable) {
+    namespace fs = std::filesystem;
+    ASSERT_NE(fs::current_path(), fs::canonical(fs::path(MVADDR_TOOL).parent_path()));
+    EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(tool_->Pid()) + "/cwd"),
+              fs::canonical(fs::path(MVADDR_TOOL).parent_path()));
 }
 
 TEST_F(ToolOnDesktop, AParseOfTheSampleLeavesAnAddressToCopyFromItsPicture) {
