@@ -18,7 +18,7 @@ PACKAGES=(
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev tzdata
   clang libclang-rt-14-dev nlohmann-json3-dev rapidjson-dev
-  python3 tinyproxy curl
+  tinyproxy
   # a real desktop for the window tests
   xvfb openbox trayer xcompmgr xdotool x11-utils x11-xserver-utils wmctrl xclip xdg-utils
   imagemagick
