@@ -17,11 +17,8 @@ WindowLink::~WindowLink() {
 }
 
 void WindowLink::setAddressText(Text text) {
-    Text old;
-    {
-        const std::lock_guard lock(mutex_);
-        old = std::exchange(addressText_, std::move(text));
-    }
+    const std::lock_guard lock(mutex_);
+    addressText_ = std::move(text);
 }
 
 Text WindowLink::addressText() const {

@@ -8,7 +8,6 @@
 #include "app/Startup.h"
 #include "app/UiThread.h"
 #include "app/WindowCommands.h"
-#include "kit/FormLoader.h"
 #include "sys/PendingMessages.h"
 #include "sys/SingleInstance.h"
 
@@ -31,7 +30,6 @@ int main(int argc, char* argv[]) {
     }
     UseSettings(commandLine.settings);
 
-    InstallFontSubstitutes();
     QApplication::setFont(QFont(QStringLiteral("微软雅黑"), 9));
     // Library routines that wait (a window search) keep the window alive.
     SetPendingMessageHook([] { QCoreApplication::processEvents(); });

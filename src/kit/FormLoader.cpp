@@ -88,6 +88,16 @@ QWidget* MakeControl(const ControlDescription& control, QWidget* parent) {
     return nullptr;
 }
 
+// Lets forms name the Windows UI faces they were designed with; fontconfig
+// then finds an installed CJK face in their place.
+void InstallFontSubstitutes() {
+    const QStringList cjkFaces{QStringLiteral("Noto Sans CJK SC"),
+                               QStringLiteral("WenQuanYi Micro Hei"),
+                               QStringLiteral("Droid Sans Fallback")};
+    QFont::insertSubstitutions(QStringLiteral("微软雅黑"), cjkFaces);
+    QFont::insertSubstitutions(QStringLiteral("Microsoft YaHei"), cjkFaces);
+}
+
 void CreateControl(const ControlDescription& control, QWidget* parent) {
     QWidget* widget = MakeControl(control, parent);
     if (widget == nullptr) {
@@ -101,14 +111,6 @@ void CreateControl(const ControlDescription& control, QWidget* parent) {
 }
 
 }  // namespace
-
-void InstallFontSubstitutes() {
-    const QStringList cjkFaces{QStringLiteral("Noto Sans CJK SC"),
-                               QStringLiteral("WenQuanYi Micro Hei"),
-                               QStringLiteral("Droid Sans Fallback")};
-    QFont::insertSubstitutions(QStringLiteral("微软雅黑"), cjkFaces);
-    QFont::insertSubstitutions(QStringLiteral("Microsoft YaHei"), cjkFaces);
-}
 
 std::unique_ptr<FormWindow> LoadForm(const FormDescription& form) {
     InstallFontSubstitutes();
