@@ -81,12 +81,6 @@ TEST(Utf8ToAnsi, RecodesIntoCodePage936) {
               "x");
 }
 
-}  // namespace
-}  // namespace mvaddr
-
-namespace mvaddr {
-namespace {
-
 TEST(Units, CrossBetweenCodePage936AndUtf16InMemory) {
     EXPECT_EQ(TextToUnits("ab"), u"ab");
     EXPECT_EQ(TextToUnits("a\xD6\xD0"), u"a\u4E2D");
