@@ -30,9 +30,7 @@ class JsonMembers {
     bool Remove(std::u16string_view name);
 
     std::size_t Size() const { return entries_.size(); }
-    bool Empty() const { return entries_.empty(); }
     const std::vector<Entry>& Entries() const { return entries_; }
-    std::vector<Entry>& Entries() { return entries_; }
 
   private:
     std::ptrdiff_t PositionOf(std::u16string_view name) const;

@@ -18,8 +18,7 @@
 namespace mvaddr {
 namespace {
 
-// A path after the document's name and a full stop; `bracketFirst` also lets
-// it follow the name directly with a bracket step.
+// A member path; `bracketFirst` also lets it begin with a bracket step.
 std::optional<JsonPath> ReadPath(const Text& path, bool bracketFirst = false) {
     return JsonPath::Read(TextToUnits(path), bracketFirst);
 }

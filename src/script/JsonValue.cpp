@@ -83,50 +83,41 @@ std::size_t JsonValue::Depth() const {
     return 0;
 }
 
-namespace {
-
-// Copies `source` as its JSON form read back would give it.
-JsonValue CopyThroughJson(const JsonValue& source) {
-    switch (source.Kind()) {
+JsonValue JsonValue::CloneThroughJson() const {
+    switch (Kind()) {
         case JsonKind::Missing:
         case JsonKind::Null:
-            return JsonValue::Null();
+            return Null();
         case JsonKind::Boolean:
-            return JsonValue(source.Boolean());
+            return JsonValue(Boolean());
         case JsonKind::Number: {
-            const double number = source.Number();
+            const double number = Number();
             if (!std::isfinite(number)) {
-                return JsonValue::Null();
+                return Null();
             }
             return JsonValue(number == 0 ? 0.0 : number);
         }
         case JsonKind::String:
-            return JsonValue(source.String());
+            return JsonValue(String());
         case JsonKind::Array: {
-            JsonValue copy = JsonValue::EmptyArray();
-            copy.Array().reserve(source.Array().size());
-            for (const JsonValue& element : source.Array()) {
-                copy.Array().push_back(CopyThroughJson(element));
+            JsonValue copy = EmptyArray();
+            copy.Array().reserve(Array().size());
+            for (const JsonValue& element : Array()) {
+                copy.Array().push_back(element.CloneThroughJson());
             }
             return copy;
         }
         case JsonKind::Object: {
-            JsonValue copy = JsonValue::EmptyObject();
-            for (const auto& [name, member] : source.Members().Entries()) {
+            JsonValue copy = EmptyObject();
+            for (const auto& [name, member] : Members().Entries()) {
                 if (!member.IsMissing()) {
-                    copy.Members().Set(name, CopyThroughJson(member));
+                    copy.Members().Set(name, member.CloneThroughJson());
                 }
             }
             return copy;
         }
     }
     return JsonValue();
-}
-
-}  // namespace
-
-JsonValue JsonValue::CloneThroughJson() const {
-    return CopyThroughJson(*this);
 }
 
 }  // namespace mvaddr

@@ -31,9 +31,6 @@ class RegexExpression {
 
     // The pattern as given, up to its first zero byte.
     const Text& Pattern() const { return pattern_; }
-    const RegexOptions& Options() const { return options_; }
-    // False when the pattern has a syntax error.
-    bool IsCompiled() const { return code_ != nullptr; }
     // The matches in `text` (only the first unless global); after an empty
     // match the search goes on one character further. None when the pattern
     // did not compile or the engine gave up (its backtracking limits).

@@ -1,12 +1,12 @@
 #include "script/RegexObject.h"
 
+#include <utility>
+
 #include "script/RegexExpression.h"
 #include "script/RegexMatches.h"
 #include "script/RegexReplacement.h"
 #include "script/SearchedText.h"
 #include "text/TextBetween.h"
-
-#include <utility>
 
 namespace mvaddr {
 

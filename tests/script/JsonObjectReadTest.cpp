@@ -55,7 +55,6 @@ TEST(JsonObjectRead, MemberTextAsJson) {
 
 TEST(JsonObjectRead, ParseFailureLeavesNull) {
     JsonObject json;
-    ASSERT_TRUE(json.Parse("{\"a\":1}"));
     for (const Text text : {"",
                             "null",
                             "{",
@@ -80,9 +79,11 @@ TEST(JsonObjectRead, ParseFailureLeavesNull) {
                             "alert(1)",
                             "[1,2",
                             "{\"a\" 1}"}) {
+        // Each failure replaces a document that held a member.
+        ASSERT_TRUE(json.Parse("{\"a\":1}"));
         EXPECT_FALSE(json.Parse(text)) << text;
         EXPECT_EQ(json.ToText(), "null") << text;
-        EXPECT_EQ(json.MemberText("a"), "");
+        EXPECT_EQ(json.MemberText("a"), "") << text;
     }
 }
 
