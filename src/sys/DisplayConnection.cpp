@@ -164,17 +164,18 @@ struct DisplayConnection::Impl {
         return units.front();
     }
 
-    bool Exists(xcb_window_t window) {
+    // The window's attributes; null when no such window exists.
+    ReplyPtr<xcb_get_window_attributes_reply_t> Attributes(xcb_window_t window) {
         xcb_generic_error_t* error = nullptr;
         auto reply = Owned(xcb_get_window_attributes_reply(
             connection, xcb_get_window_attributes(connection, window), &error));
         std::free(error);
-        return reply != nullptr;
+        return reply;
     }
 
     bool WindowManagerRuns() {
         const auto check = FirstUnit(root, "_NET_SUPPORTING_WM_CHECK");
-        return check && Exists(*check);
+        return check && Attributes(*check) != nullptr;
     }
 
     std::vector<xcb_window_t> Children(xcb_window_t window) {
@@ -270,10 +271,7 @@ WindowShowState DisplayConnection::ShowState(WindowId window) {
         return WindowShowState::Missing;
     }
     const auto id = static_cast<xcb_window_t>(window);
-    xcb_generic_error_t* error = nullptr;
-    auto attributes = Owned(xcb_get_window_attributes_reply(
-        impl_->connection, xcb_get_window_attributes(impl_->connection, id), &error));
-    std::free(error);
+    const auto attributes = impl_->Attributes(id);
     if (!attributes) {
         return WindowShowState::Missing;
     }

@@ -15,10 +15,6 @@ namespace {
 
 using CommandsTest = ToolFixture;
 
-void Click(QWidget& control) {
-    QTest::mouseClick(&control, Qt::LeftButton, {}, control.rect().center());
-}
-
 TEST_F(CommandsTest, PastesOnlyAClipboardTextThatBeginsWithThePagePrefix) {
     const Text sample = window().addressBox().content();
     const struct {
@@ -132,14 +128,7 @@ TEST_F(CommandsTest, TheMenuOffersTheQualitiesThatHaveAnAddress) {
             VideoAddresses().set(quality, c.addresses[IndexOf(quality)]);
         }
         UpdateTrayMenuItems();
-        for (const TrayMenuItem entry : {kUpperSeparatorItem, kCopyAddressItem, kOpenVideoItem}) {
-            EXPECT_TRUE(TrayMenu().isItemVisible(entry));
-        }
-        for (const Quality quality : kQualities) {
-            const bool offered = c.offered[IndexOf(quality)];
-            EXPECT_EQ(TrayMenu().isItemVisible(PartsOf(quality).copyItem), offered);
-            EXPECT_EQ(TrayMenu().isItemVisible(PartsOf(quality).openItem), offered);
-        }
+        ExpectMenuOffers(c.offered);
     }
 }
 

@@ -117,6 +117,11 @@ std::optional<WindowInfo> TrayIconOf(pid_t pid) {
     return std::nullopt;
 }
 
+std::string TrayPanelTrees() {
+    return Shell("for p in $(xdotool search --classname '^panel$'); do xwininfo -tree -id $p; done")
+        .output;
+}
+
 std::string NetWmStateOf(unsigned long window) {
     return Shell("xprop -id " + std::to_string(window) + " _NET_WM_STATE").output;
 }

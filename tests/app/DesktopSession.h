@@ -47,6 +47,8 @@ std::optional<WindowInfo> ViewableWindowOf(pid_t pid, int width, int height);
 std::optional<WindowInfo> PopupOf(pid_t pid);
 // The process's icon embedded in the tray host's panel.
 std::optional<WindowInfo> TrayIconOf(pid_t pid);
+// What xwininfo -tree prints of every tray host panel: the icons embedded in it.
+std::string TrayPanelTrees();
 // The atoms of the window's _NET_WM_STATE, as xprop prints them.
 std::string NetWmStateOf(unsigned long window);
 unsigned long ActiveWindow();

@@ -68,7 +68,7 @@ TEST_F(ParseBurstTest, TheProgramEndsSafelyWhileFiftyWorkersRun) {
                   ResultPictureBytes(ResultPicture::Neutral));
         EXPECT_EQ(VideoAddresses().get(quality), "");
     }
-    EXPECT_FALSE(TrayMenu().isItemVisible(3));
+    EXPECT_FALSE(TrayMenu().isItemVisible(kCopyAddressItem));
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QCoreApplication>
 #include <QTest>
 
 #include <string>
@@ -16,10 +15,6 @@ class ParseFixture : public ToolFixture {
   protected:
     Settings settings() const override {
         return Settings{.videoUrlEndpoint = Text(server.Endpoint())};
-    }
-
-    static void Click(QWidget& control) {
-        QTest::mouseClick(&control, Qt::LeftButton, {}, control.rect().center());
     }
 
     Text status() { return window().statusLine().content(); }

@@ -56,18 +56,6 @@ void ExpectAddresses(const std::array<Text, 3>& addresses) {
     }
 }
 
-// What a successful parse leaves in the menu: the address entries, and
-// under them the qualities that have an address.
-void ExpectMenuOffers(const std::array<bool, 3>& offered) {
-    for (const int entry : {kUpperSeparatorItem, kCopyAddressItem, kOpenVideoItem}) {
-        EXPECT_TRUE(TrayMenu().isItemVisible(entry)) << entry;
-    }
-    for (const Quality quality : kQualities) {
-        EXPECT_EQ(TrayMenu().isItemVisible(PartsOf(quality).copyItem), offered[IndexOf(quality)]);
-        EXPECT_EQ(TrayMenu().isItemVisible(PartsOf(quality).openItem), offered[IndexOf(quality)]);
-    }
-}
-
 TEST_F(ParseTest, EachKindOfAnswerEndsInItsStatusPicturesAddressesAndMenu) {
     const std::string media = server.Url("/media/");
     const struct {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <array>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -10,9 +12,11 @@
 #include "app/Globals.h"
 #include "app/MainWindow.h"
 #include "app/Platform.h"
+#include "app/Quality.h"
 #include "app/RunTime.h"
 #include "app/Settings.h"
 #include "app/Startup.h"
+#include "app/TrayMenuItem.h"
 
 namespace mvaddr {
 
@@ -52,6 +56,24 @@ class ToolFixture : public ::testing::Test {
     virtual Settings settings() const { return Settings{}; }
 
     MainWindow& window() { return *LoadedMainWindow(); }
+
+    static void Click(QWidget& control) {
+        QTest::mouseClick(&control, Qt::LeftButton, {}, control.rect().center());
+    }
+
+    // What the menu shows once addresses are in: the address entries, and
+    // under them the qualities that have an address.
+    static void ExpectMenuOffers(const std::array<bool, 3>& offered) {
+        for (const int entry : {kUpperSeparatorItem, kCopyAddressItem, kOpenVideoItem}) {
+            EXPECT_TRUE(TrayMenu().isItemVisible(entry)) << entry;
+        }
+        for (const Quality quality : kQualities) {
+            EXPECT_EQ(TrayMenu().isItemVisible(PartsOf(quality).copyItem),
+                      offered[IndexOf(quality)]);
+            EXPECT_EQ(TrayMenu().isItemVisible(PartsOf(quality).openItem),
+                      offered[IndexOf(quality)]);
+        }
+    }
 
     // Parse workers hold the window's link and the stored addresses until
     // they end; once both are gone no worker of this test runs any more.

@@ -155,9 +155,7 @@ TEST_F(ToolOnDesktop, CloseHidesToTheTrayAndQuitEndsWithExitCodeZero) {
     // Up from no choice picks the last entry, "退出软件".
     Shell("xdotool key Up Return");
     EXPECT_EQ(tool_->WaitExit(10s), std::optional<int>(0));
-    const std::string panelTree =
-        Shell("for p in $(xdotool search --classname '^panel$'); do xwininfo -tree -id $p; done")
-            .output;
+    const std::string panelTree = TrayPanelTrees();
     EXPECT_EQ(panelTree.find("mvaddr"), std::string::npos) << panelTree;
 }
 
@@ -184,9 +182,7 @@ TEST_F(ToolOnDesktop, ASecondStartEndsSilentlyAndBringsTheFirstCopysWindowBack) 
         EXPECT_EQ(NetWmStateOf(window_.id).find("_NET_WM_STATE_ABOVE"), std::string::npos);
         EXPECT_EQ(mainWindow()->x, window_.x) << c.how;
     }
-    const std::string panelTree =
-        Shell("for p in $(xdotool search --classname '^panel$'); do xwininfo -tree -id $p; done")
-            .output;
+    const std::string panelTree = TrayPanelTrees();
     std::size_t icons = 0;
     for (auto at = panelTree.find("\"mvaddr\":"); at != std::string::npos;
          at = panelTree.find("\"mvaddr\":", at + 1)) {

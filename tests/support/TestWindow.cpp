@@ -4,8 +4,10 @@
 #include <X11/Xutil.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace mvaddr::test {
 namespace {
@@ -14,22 +16,32 @@ Atom AtomOf(Display* display, const char* name) {
     return XInternAtom(display, name, False);
 }
 
-long FirstLong(Display* display, Window window, const char* property) {
+// The values of a property in 32-bit format (at most `maxCount`); none when
+// the window lacks it.
+std::vector<unsigned long> PropertyValues(Display* display, Window window, const char* property,
+                                          long maxCount) {
     Atom type = None;
     int format = 0;
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    long value = -1;
-    if (XGetWindowProperty(display, window, AtomOf(display, property), 0, 1, False, AnyPropertyType,
-                           &type, &format, &count, &after, &data) == Success &&
-        data != nullptr && count > 0 && format == 32) {
-        value = reinterpret_cast<long*>(data)[0];
+    std::vector<unsigned long> values;
+    if (XGetWindowProperty(display, window, AtomOf(display, property), 0, maxCount, False,
+                           AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+        data != nullptr && format == 32) {
+        // Xlib hands 32-bit values over as longs.
+        const auto* longs = reinterpret_cast<unsigned long*>(data);
+        values.assign(longs, longs + count);
     }
     if (data != nullptr) {
         XFree(data);
     }
-    return value;
+    return values;
+}
+
+bool IsIconic(Display* display, Window window) {
+    const auto state = PropertyValues(display, window, "WM_STATE", 1);
+    return !state.empty() && state.front() == IconicState;
 }
 
 bool CanBeSeen(Display* display, Window window) {
@@ -39,25 +51,9 @@ bool CanBeSeen(Display* display, Window window) {
 }
 
 bool InClientList(Display* display, Window window) {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    bool found = false;
-    if (XGetWindowProperty(display, DefaultRootWindow(display),
-                           AtomOf(display, "_NET_CLIENT_LIST_STACKING"), 0, 4096, False, XA_WINDOW,
-                           &type, &format, &count, &after, &data) == Success &&
-        data != nullptr) {
-        const auto* windows = reinterpret_cast<Window*>(data);
-        for (unsigned long i = 0; i < count; ++i) {
-            found = found || windows[i] == window;
-        }
-    }
-    if (data != nullptr) {
-        XFree(data);
-    }
-    return found;
+    const auto clients =
+        PropertyValues(display, DefaultRootWindow(display), "_NET_CLIENT_LIST_STACKING", 4096);
+    return std::find(clients.begin(), clients.end(), window) != clients.end();
 }
 
 template <typename Condition>
@@ -69,6 +65,13 @@ void WaitFor(Display* display, Condition condition) {
 }
 
 }  // namespace
+
+void DiscardPendingEvents(Display* display) {
+    while (XPending(display) > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+    }
+}
 
 void WaitUntilShown(Display* display, Window window) {
     WaitFor(display, [&] { return CanBeSeen(display, window) && InClientList(display, window); });
@@ -100,7 +103,7 @@ Window OpenTestWindow(Display* display, const WindowRequest& request) {
     }
     XMapWindow(display, window);
     if (request.state == "minimised") {
-        WaitFor(display, [&] { return FirstLong(display, window, "WM_STATE") == IconicState; });
+        WaitFor(display, [&] { return IsIconic(display, window); });
         return window;
     }
     WaitUntilShown(display, window);

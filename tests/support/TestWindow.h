@@ -18,6 +18,10 @@ struct WindowRequest {
 // waits until the window manager has put it into the asked state.
 Window OpenTestWindow(Display* display, const WindowRequest& request);
 
+// Reads and drops the events that have come in, so that they never pile up
+// on the connection.
+void DiscardPendingEvents(Display* display);
+
 // Waits (at most 5 s) until the window is viewable and managed.
 void WaitUntilShown(Display* display, Window window);
 

@@ -55,10 +55,7 @@ int main(int argc, char** argv) {
     std::printf("holder %lu\n", window);
     std::fflush(stdout);
     while (true) {
-        while (XPending(display) > 0) {
-            XEvent event;
-            XNextEvent(display, &event);
-        }
+        mvaddr::test::DiscardPendingEvents(display);
         pollfd fds[3] = {{STDIN_FILENO, POLLIN, 0},
                          {showPipe[0], POLLIN, 0},
                          {ConnectionNumber(display), POLLIN, 0}};

@@ -13,6 +13,7 @@
 
 #include "TestWindow.h"
 
+using mvaddr::test::DiscardPendingEvents;
 using mvaddr::test::OpenTestWindow;
 using mvaddr::test::WindowRequest;
 
@@ -37,10 +38,7 @@ int main(int argc, char** argv) {
 
     // Serve the display until the test closes our input.
     while (true) {
-        while (XPending(display) > 0) {
-            XEvent event;
-            XNextEvent(display, &event);
-        }
+        DiscardPendingEvents(display);
         pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {ConnectionNumber(display), POLLIN, 0}};
         poll(fds, 2, -1);
         if (fds[0].revents != 0) {

@@ -6,6 +6,17 @@ namespace mvaddr::test {
 
 using namespace std::chrono_literals;
 
+namespace {
+
+// The xdotool command that prints the first visible window named exactly
+// `title`; with `wait`, it waits (at most 10 s) for one to appear.
+std::string SearchByTitle(const std::string& title, bool wait = false) {
+    return std::string(wait ? "timeout 10 xdotool search --sync" : "xdotool search") +
+           " --onlyvisible --name '^" + title + "$' 2>/dev/null | head -n 1";
+}
+
+}  // namespace
+
 HelperWindows OpenWindows(const std::vector<std::vector<std::string>>& windows) {
     std::vector<std::string> argv{WINDOW_HELPER};
     for (const auto& window : windows) {
@@ -37,22 +48,24 @@ bool IsMapped(WindowId window) {
            std::string::npos;
 }
 
+WindowId WaitForVisibleWindow(const std::string& title) {
+    const std::string found = CommandOutput(SearchByTitle(title, true));
+    return found.empty() ? 0 : std::stoll(found);
+}
+
 WindowId PressKeysInWindow(const std::string& title, const std::string& keys) {
-    const std::string search =
-        "xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null | head -n 1";
-    const std::string found =
-        CommandOutput("timeout 10 xdotool search --sync --onlyvisible --name '^" + title +
-                      "$' 2>/dev/null | head -n 1");
-    if (found.empty()) {
+    const WindowId found = WaitForVisibleWindow(title);
+    if (found == 0) {
         return 0;
     }
-    CommandOutput("xdotool windowactivate --sync " + found + " sleep 0.2 " + keys);
+    const std::string id = std::to_string(found);
+    CommandOutput("xdotool windowactivate --sync " + id + " sleep 0.2 " + keys);
     // A box the keys did not close is closed with its default button, so
     // that a failing test does not wait for ever.
-    if (!Eventually([&] { return CommandOutput(search).empty(); }, 5s)) {
-        CommandOutput("xdotool windowactivate --sync " + found + " key Return");
+    if (!Eventually([&] { return CommandOutput(SearchByTitle(title)).empty(); }, 5s)) {
+        CommandOutput("xdotool windowactivate --sync " + id + " key Return");
     }
-    return std::stoll(found);
+    return found;
 }
 
 std::string AltKey(char letter) {

@@ -26,6 +26,9 @@ WindowId ActiveWindow();
 std::string PropertyText(WindowId window, const std::string& property);
 bool IsMapped(WindowId window);
 
+// A visible window named exactly `title` (UTF-8) once one is there; 0 when
+// none came within 10 s.
+WindowId WaitForVisibleWindow(const std::string& title);
 // Waits for a visible window named exactly `title` (UTF-8), activates it and
 // runs the xdotool commands `keys` ("key Return") on it; gives the window, 0
 // when none came within 10 s.

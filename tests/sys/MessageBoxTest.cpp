@@ -59,10 +59,8 @@ TEST(OwnedMessageBoxTest, IsTransientForItsOwner) {
     auto owner = test::OpenWindows({{"Box owner", "OwnerClass", "shown"}});
     std::string transientFor;
     auto presser = std::async(std::launch::async, [&] {
-        const std::string found = test::CommandOutput(
-            "timeout 10 xdotool search --sync --onlyvisible --name '^Owned box$' | head -n 1");
-        if (!found.empty()) {
-            transientFor = test::PropertyText(std::stoll(found), "WM_TRANSIENT_FOR");
+        if (const WindowId box = test::WaitForVisibleWindow("Owned box"); box != 0) {
+            transientFor = test::PropertyText(box, "WM_TRANSIENT_FOR");
         }
         test::PressKeysInWindow("Owned box", "key Return");
     });
