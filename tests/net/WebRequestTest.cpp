@@ -106,6 +106,7 @@ TEST(WebRequestTest, SendsTheCallersHeadersFirstAndTheCookieLineLast) {
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].Target(), "/");
+    EXPECT_EQ(requests[0].headers.at(1).first, "user-agent");  // right after Host
     EXPECT_EQ(requests[0].Header("User-Agent"), "X");
     EXPECT_EQ(requests[0].HeaderCount("User-Agent"), 1);
     EXPECT_EQ(requests[0].HeaderCount("Content-Type"), 2);  // the default test is exact in case
