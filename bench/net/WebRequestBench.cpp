@@ -15,6 +15,7 @@ using mvaddr::testing::ReceivedRequest;
 using mvaddr::testing::ScriptedHttpServer;
 
 constexpr int kCalls = 2000;
+constexpr char kTarget[] = "/api/info/get-video-urls?callback=callback&videoId=1";
 
 std::string JsonpAnswer() {
     std::string json =
@@ -38,7 +39,7 @@ std::size_t Collect(char* data, std::size_t size, std::size_t count, void* body)
 }
 
 void BM_WebRequest(benchmark::State& state) {
-    const std::string url = Server().Url("/api/info/get-video-urls?callback=callback&videoId=1");
+    const std::string url = Server().Url(kTarget);
     for (auto _ : state) {
         const mvaddr::Text body = mvaddr::WebRequest(url, 0);
         if (body.size() != 600) {
@@ -49,7 +50,7 @@ void BM_WebRequest(benchmark::State& state) {
 }
 
 void BM_BareCurlHandle(benchmark::State& state) {
-    const std::string url = Server().Url("/api/info/get-video-urls?callback=callback&videoId=1");
+    const std::string url = Server().Url(kTarget);
     curl_global_init(CURL_GLOBAL_DEFAULT);
     for (auto _ : state) {
         std::string body;

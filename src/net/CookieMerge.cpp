@@ -1,15 +1,17 @@
 #include "net/CookieMerge.h"
 
+#include <string_view>
+
 #include "text/TextOps.h"
 
 namespace mvaddr {
 namespace {
 
-constexpr char kDeletedMark[] = "=deleted";
-constexpr char kEntrySeparator[] = "; ";
+constexpr std::string_view kDeletedMark = "=deleted";
+constexpr std::string_view kEntrySeparator = "; ";
 
 bool IsDeleted(const Text& entry) {
-    return RightBytes(entry, 8) == kDeletedMark;
+    return entry.ends_with(kDeletedMark);
 }
 
 // Drops `count` bytes from the end; a shorter text becomes empty.
@@ -39,7 +41,7 @@ Text MergeCookies(Text& cookies, Text& newCookies) {
             joined += kEntrySeparator;
         }
     }
-    cookies = RemoveDuplicateItems(CutEnd(joined, 2), kEntrySeparator);
+    cookies = RemoveDuplicateItems(CutEnd(joined, kEntrySeparator.size()), Text(kEntrySeparator));
     return cookies;
 }
 

@@ -25,9 +25,8 @@ Text CookieOfLine(const Text& line) {
 }
 
 bool IsLocationLine(const Text& line) {
-    const Text head = LeftBytes(line, kLocationPrefixLength);
-    return head.size() == static_cast<std::size_t>(kLocationPrefixLength) &&
-           FindText(head, kLocationPrefix, 1, CaseRule::IgnoreAscii) == 1;
+    return FindText(LeftBytes(line, kLocationPrefixLength), kLocationPrefix, 1,
+                    CaseRule::IgnoreAscii) == 1;
 }
 
 }  // namespace
@@ -37,11 +36,9 @@ ResponseHeaders ReadResponseHeaders(const Text& rawHeaders) {
     result.statusText = StatusTextOf(rawHeaders);
     result.headers = ReplaceText(rawHeaders, "Set-Cookie", "Set-Cookie", CaseRule::IgnoreAscii);
 
-    bool anyCookie = false;
     for (const Text& line : SplitText(result.headers, "\r\n")) {
         if (FindText(line, "Set-Cookie") != -1) {
             result.setCookies += CookieOfLine(line) + "; ";
-            anyCookie = true;
         }
         if (IsLocationLine(line)) {
             result.hasLocation = true;
@@ -49,7 +46,7 @@ ResponseHeaders ReadResponseHeaders(const Text& rawHeaders) {
         }
         ProcessPendingMessages();
     }
-    if (anyCookie) {
+    if (!result.setCookies.empty()) {
         result.setCookies.resize(result.setCookies.size() - 2);  // the last "; "
     }
     return result;

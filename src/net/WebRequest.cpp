@@ -152,7 +152,8 @@ bool PrepareRequest(CurlRequest& request, TurnsOnReturn& turns, const RequestSet
 }
 
 // Sends the request and receives the response. Returns false, with the
-// failing step's text in `statusText`, when no response arrived.
+// failing step's text in `statusText`, when no response arrived; true means
+// the final response's header block is there.
 bool TransferRequest(CurlRequest& request, TurnsOnReturn& turns, Text* statusText) {
     const CurlRequest::Outcome outcome = request.Perform();
     if (outcome == CurlRequest::Outcome::SendFailed) {
@@ -209,9 +210,6 @@ Text WebRequest(const Text& url, int method, const Text& data, Text* cookies, Te
     if (!PrepareRequest(request, turns, settings, statusText) ||
         !TransferRequest(request, turns, statusText)) {
         return {};
-    }
-    if (request.RawHeaders().empty()) {
-        return {};  // nothing of a response without its headers
     }
     HandOutHeaders(request.RawHeaders(), cookies, newCookies, responseHeaders, location,
                    statusText);

@@ -64,10 +64,10 @@ void ExpectOutsUntouched(const WebRequestCall& call) {
     EXPECT_EQ(call.bodyBytes, ByteSet({'o', 'l', 'd'}));
 }
 
-// A port nobody listens on any more.
-int ClosedPort() {
+// "127.0.0.1:<port>" where nobody listens any more.
+std::string ClosedAddress() {
     ScriptedHttpServer server(Ok);
-    return server.Port();
+    return server.Address();
 }
 
 TEST(WebRequestTest, SendsTheDefaultHeaderBlockAndNothingElseButHost) {
@@ -80,13 +80,12 @@ TEST(WebRequestTest, SendsTheDefaultHeaderBlockAndNothingElseButHost) {
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].requestLine, "GET /p?a=1 HTTP/1.1");
-    EXPECT_EQ(requests[0].headerBlock,
-              "Host: 127.0.0.1:" + std::to_string(server.Port()) + "\r\n" + kDefaultBlock);
+    EXPECT_EQ(requests[0].headerBlock, "Host: " + server.Address() + "\r\n" + kDefaultBlock);
 }
 
 TEST(WebRequestTest, RequestsThePathAndQueryOfTheAddress) {
     ScriptedHttpServer server(Ok);
-    const std::string origin = "http://127.0.0.1:" + std::to_string(server.Port());
+    const std::string origin = "http://" + server.Address();
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"", "/"}, {"/p?a=1", "/p?a=1"}, {"?x=1", "/?x=1"}, {"/a/../b", "/a/../b"}};
     for (const auto& [suffix, target] : cases) {
@@ -99,7 +98,7 @@ TEST(WebRequestTest, RequestsThePathAndQueryOfTheAddress) {
 
 TEST(WebRequestTest, SendsTheCallersHeadersFirstAndTheCookieLineLast) {
     ScriptedHttpServer server(Ok);
-    WebRequestCall call = CallTo("http://127.0.0.1:" + std::to_string(server.Port()));
+    WebRequestCall call = CallTo("http://" + server.Address());
     call.extraHeaders = "user-agent: X\r\ncontent-type: text/plain\r\nX-Empty:";
     call.cookies = "a=1; b=2";
     call.Run();
@@ -107,6 +106,7 @@ TEST(WebRequestTest, SendsTheCallersHeadersFirstAndTheCookieLineLast) {
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].Target(), "/");
+    EXPECT_EQ(requests[0].headers.at(1).first, "user-agent");  // right after Host
     EXPECT_EQ(requests[0].Header("User-Agent"), "X");
     EXPECT_EQ(requests[0].HeaderCount("User-Agent"), 1);
     EXPECT_EQ(requests[0].HeaderCount("Content-Type"), 2);  // the default test is exact in case
@@ -287,8 +287,6 @@ TEST(WebRequestTest, AppendsNewCookiesToWhatTheCallerHeld) {
 
 TEST(WebRequestTest, SendsBasicCredentialsOnlyWhenBothAreGiven) {
     ScriptedHttpServer server(Ok);
-    const std::string address = "127.0.0.1:" + std::to_string(server.Port());
-
     WebRequestCall both = CallTo(server.Url());
     both.serverUser = "user";
     both.serverPassword = "pass";
@@ -297,7 +295,7 @@ TEST(WebRequestTest, SendsBasicCredentialsOnlyWhenBothAreGiven) {
     userOnly.serverUser = "user";
     userOnly.Run();
     // Credentials written inside the address are not used.
-    CallTo("http://inside:secret@" + address + "/").Run();
+    CallTo("http://inside:secret@" + server.Address() + "/").Run();
 
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 3u);
@@ -309,7 +307,7 @@ TEST(WebRequestTest, SendsBasicCredentialsOnlyWhenBothAreGiven) {
 
 TEST(WebRequestTest, UsesNoProxyFromTheEnvironment) {
     ScriptedHttpServer server(Ok);
-    const std::string deadProxy = "http://127.0.0.1:" + std::to_string(ClosedPort());
+    const std::string deadProxy = "http://" + ClosedAddress();
     setenv("http_proxy", deadProxy.c_str(), 1);
     setenv("HTTPS_PROXY", deadProxy.c_str(), 1);
     setenv("ALL_PROXY", deadProxy.c_str(), 1);
@@ -325,7 +323,7 @@ TEST(WebRequestTest, UsesNoProxyFromTheEnvironment) {
 TEST(WebRequestTest, SendsAnHttpRequestThroughTheGivenProxy) {
     ScriptedHttpServer proxy(Ok);
     WebRequestCall call = CallTo("http://origin.invalid:8080/p?q=1");
-    call.proxy = "127.0.0.1:" + std::to_string(proxy.Port());
+    call.proxy = proxy.Address();
     call.proxyUser = "pu";
     call.proxyPassword = "pp";
     call.Run();
@@ -343,7 +341,7 @@ TEST(WebRequestTest, TunnelsHttpsThroughTheGivenProxy) {
     ScriptedHttpServer proxy(
         [](const ReceivedRequest&) { return HttpAnswer(403, "Forbidden", {}, ""); });
     WebRequestCall call = PrefilledCallTo("https://origin.invalid/secret");
-    call.proxy = "127.0.0.1:" + std::to_string(proxy.Port());
+    call.proxy = proxy.Address();
     call.Run();
 
     const auto requests = proxy.Requests();
@@ -389,9 +387,9 @@ TEST(WebRequestTest, RefusesHeaderLinesThatAreNoHeaders) {
 
 TEST(WebRequestTest, ConnectionFailuresAreSendFailures) {
     ScriptedHttpServer plain(Ok);
-    for (const std::string& url : {"http://127.0.0.1:" + std::to_string(ClosedPort()) + "/",
+    for (const std::string& url : {"http://" + ClosedAddress() + "/",
                                    // The certificate check of https fails against a plain server.
-                                   "https://127.0.0.1:" + std::to_string(plain.Port()) + "/"}) {
+                                   "https://" + plain.Address() + "/"}) {
         WebRequestCall call = PrefilledCallTo(url);
         call.timeoutSeconds = 1;
         call.Run();
@@ -498,7 +496,7 @@ TEST(WebRequestTest, GivesTheEventLoopATurnPerStepAndHeaderLine) {
     }
     {
         PendingMessageCounter counter;
-        CallTo("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/").Run();
+        CallTo("http://" + ClosedAddress() + "/").Run();
         EXPECT_EQ(counter.Turns(), 7);  // up to and including the headers
     }
 }

@@ -6,9 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
+#include <cctype>
 #include <condition_variable>
-#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -19,6 +18,10 @@ std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+    return Lower(a) == Lower(b);
 }
 
 std::string Trimmed(const std::string& text) {
@@ -92,7 +95,7 @@ std::string ReceivedRequest::Target() const {
 
 std::string ReceivedRequest::Header(const std::string& name) const {
     for (const auto& [key, value] : headers) {
-        if (Lower(key) == Lower(name)) {
+        if (SameName(key, name)) {
             return value;
         }
     }
@@ -101,7 +104,7 @@ std::string ReceivedRequest::Header(const std::string& name) const {
 
 int ReceivedRequest::HeaderCount(const std::string& name) const {
     return static_cast<int>(std::count_if(headers.begin(), headers.end(), [&](const auto& header) {
-        return Lower(header.first) == Lower(name);
+        return SameName(header.first, name);
     }));
 }
 
@@ -237,12 +240,12 @@ bool ScriptedHttpServer::IsListening() const {
     return state_->listener >= 0;
 }
 
-int ScriptedHttpServer::Port() const {
-    return state_->port;
+std::string ScriptedHttpServer::Address() const {
+    return "127.0.0.1:" + std::to_string(state_->port);
 }
 
 std::string ScriptedHttpServer::Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(state_->port) + path;
+    return "http://" + Address() + path;
 }
 
 std::vector<ReceivedRequest> ScriptedHttpServer::Requests() const {

@@ -49,7 +49,8 @@ class ScriptedHttpServer {
     ScriptedHttpServer& operator=(const ScriptedHttpServer&) = delete;
 
     bool IsListening() const;
-    int Port() const;
+    // "127.0.0.1:<port>"
+    std::string Address() const;
     // "http://127.0.0.1:<port>" followed by `path`.
     std::string Url(const std::string& path = "/") const;
     // Every request read so far, oldest first.

@@ -66,7 +66,7 @@ TinyproxyProcess::TinyproxyProcess(const std::string& user, const std::string& p
     folder_ = pattern;
     for (int attempt = 0; attempt < kLaunchAttempts && pid_ <= 0; ++attempt) {
         const int port = FreeLoopbackPort();
-        std::ofstream config(folder_ + "/tinyproxy.conf");
+        std::ofstream config(ConfigPath());
         config << "Port " << port << "\n"
                << "Listen 127.0.0.1\n"
                << "Timeout 30\n"
@@ -94,13 +94,16 @@ std::string TinyproxyProcess::Address() const {
     return "127.0.0.1:" + std::to_string(port_);
 }
 
+std::string TinyproxyProcess::ConfigPath() const {
+    return folder_ + "/tinyproxy.conf";
+}
+
 bool TinyproxyProcess::Launch(int port) {
-    const std::string configPath = folder_ + "/tinyproxy.conf";
     char program[] = "tinyproxy";
     char foreground[] = "-d";
     char configFlag[] = "-c";
-    std::string configArg = configPath;
-    char* argv[] = {program, foreground, configFlag, configArg.data(), nullptr};
+    std::string configPath = ConfigPath();
+    char* argv[] = {program, foreground, configFlag, configPath.data(), nullptr};
     pid_t pid = -1;
     if (posix_spawnp(&pid, "tinyproxy", nullptr, nullptr, argv, environ) != 0) {
         return false;

@@ -20,6 +20,7 @@ class TinyproxyProcess {
     std::string Address() const;
 
   private:
+    std::string ConfigPath() const;
     bool Launch(int port);
     void End();
 
