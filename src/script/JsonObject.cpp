@@ -142,7 +142,7 @@ void JsonObject::SetMemberRaw(const Text& path, const Text& value) {
 
 void JsonObject::SetMemberNumber(const Text& path, double number) {
     if (std::isfinite(number)) {
-        StoreAt(document_.get(), path, JsonValue(RoundToThirteenDigits(number)));
+        StoreAt(document_.get(), path, JsonValue(StoredNumber(number)));
     }
 }
 

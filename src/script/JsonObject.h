@@ -53,7 +53,8 @@ class JsonObject {
     void SetMember(const Text& path, const Text& value, bool asObject = false);
     // Sets the member to the value parsed as JSON; nothing when it does not parse.
     void SetMemberRaw(const Text& path, const Text& value);
-    // Sets the member to the number rounded as "%.13g"; nothing when not finite.
+    // Sets the member to the number: exactly for an integer up to 2^53 in
+    // magnitude, else rounded as "%.13g"; nothing when not finite.
     void SetMemberNumber(const Text& path, double number);
     // The member read as a number; 0 when missing.
     double MemberNumber(const Text& path) const;
