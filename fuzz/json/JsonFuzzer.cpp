@@ -81,7 +81,8 @@ void RunOneOperation(FuzzedDataProvider& data, JsonObject& json) {
             (void)json.HasMember(path);
             break;
         case 16:
-            (void)json.MemberNames(path);
+            // Each name comes back whole, so there are as many as members counted.
+            Require(json.MemberNames(path).size() == static_cast<std::size_t>(json.Count(path)));
             break;
         case 17:
             (void)json.ValueType(path);

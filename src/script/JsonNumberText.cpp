@@ -151,6 +151,14 @@ double RoundToThirteenDigits(double number) {
     return rounded;
 }
 
+double StoredNumber(double number) {
+    constexpr double kLargestExactInteger = 9007199254740992.0;  // 2^53
+    if (std::abs(number) <= kLargestExactInteger && std::trunc(number) == number) {
+        return number;
+    }
+    return RoundToThirteenDigits(number);
+}
+
 std::optional<double> ReadDecimalNumber(std::string_view text) {
     if (!HasDecimalForm(text)) {
         return std::nullopt;

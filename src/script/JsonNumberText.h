@@ -16,6 +16,11 @@ std::string EcmaNumberText(double number);
 // rounded to 13 significant digits. Independent of the C locale.
 double RoundToThirteenDigits(double number);
 
+// The number a member gets from a number setter: an integer up to 2^53 in
+// magnitude unchanged, as every such integer is exact in a double; any other
+// number rounded to 13 significant digits.
+double StoredNumber(double number);
+
 // The number a decimal literal stands for (optional sign, digits, fraction,
 // exponent; nothing else), rounded to nearest; a literal too large for a
 // double gives an infinity. std::nullopt when the text has another form.

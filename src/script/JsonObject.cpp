@@ -13,7 +13,6 @@
 #include "script/JsonValue.h"
 #include "script/JsonWriter.h"
 #include "text/CodePage.h"
-#include "text/TextOps.h"
 
 namespace mvaddr {
 namespace {
@@ -143,7 +142,7 @@ void JsonObject::SetMemberRaw(const Text& path, const Text& value) {
 
 void JsonObject::SetMemberNumber(const Text& path, double number) {
     if (std::isfinite(number)) {
-        StoreAt(document_.get(), path, JsonValue(RoundToThirteenDigits(number)));
+        StoreAt(document_.get(), path, JsonValue(StoredNumber(number)));
     }
 }
 
@@ -202,12 +201,10 @@ void JsonObject::Push(const Text& value, const Text& path, bool raw) {
     if (target == nullptr || target->IsNullish() || !FitsDepth(elementSteps, *element)) {
         return;
     }
-    if (!target->CountsAsArray()) {
+    if (target->Kind() != JsonKind::Array) {
         *target = JsonValue::EmptyArray();
     }
-    if (target->Kind() == JsonKind::Array) {
-        target->Array().push_back(std::move(*element));
-    }
+    target->Array().push_back(std::move(*element));
 }
 
 Text JsonObject::Item(int index, const Text& path, bool asJson) const {
@@ -277,21 +274,21 @@ TextArray JsonObject::MemberNames(const Text& path) const {
     if (target == nullptr) {
         return {};
     }
-    // One text of names each followed by a comma, split again at the commas.
-    Text joined;
+    // Each name whole, whatever characters it holds.
+    TextArray names;
     if (target->Kind() == JsonKind::Object) {
         for (const auto& [name, member] : target->Members().Entries()) {
-            joined += UnitsToText(name) + ",";
+            names.push_back(UnitsToText(name));
         }
     } else if (target->Kind() == JsonKind::Array) {
         const JsonArray& elements = target->Array();
         for (std::size_t i = 0; i < elements.size(); ++i) {
             if (!elements[i].IsMissing()) {
-                joined += std::to_string(i) + ",";
+                names.push_back(std::to_string(i));
             }
         }
     }
-    return SplitText(joined, ",");
+    return names;
 }
 
 int JsonObject::ValueType(const Text& path) const {
@@ -309,8 +306,9 @@ int JsonObject::ValueType(const Text& path) const {
         case JsonKind::String:
             return kJsonTypeString;
         case JsonKind::Array:
+            return kJsonTypeArray;
         case JsonKind::Object:
-            return target->CountsAsArray() ? kJsonTypeArray : kJsonTypeObject;
+            return kJsonTypeObject;
         default:
             return kJsonTypeOther;
     }

@@ -53,7 +53,8 @@ class JsonObject {
     void SetMember(const Text& path, const Text& value, bool asObject = false);
     // Sets the member to the value parsed as JSON; nothing when it does not parse.
     void SetMemberRaw(const Text& path, const Text& value);
-    // Sets the member to the number rounded as "%.13g"; nothing when not finite.
+    // Sets the member to the number: exactly for an integer up to 2^53 in
+    // magnitude, else rounded as "%.13g"; nothing when not finite.
     void SetMemberNumber(const Text& path, double number);
     // The member read as a number; 0 when missing.
     double MemberNumber(const Text& path) const;
@@ -71,7 +72,8 @@ class JsonObject {
     int Count(const Text& path = "") const;
     // Appends the value (a string, or parsed JSON with `raw`) to the array at the
     // path (the document for ""), first replacing a value that is not an array
-    // by an empty array; nothing when the target is missing or null.
+    // (an object included, whatever its members) by an empty array; nothing
+    // when the target is missing or null.
     void Push(const Text& value, const Text& path = "", bool raw = false);
     // Element `index` of the array at the path (the document for "") as plain
     // text or in the JSON form; "" when missing.
@@ -89,9 +91,8 @@ class JsonObject {
     void Assign(const Text& value, bool raw = false);
     // Whether the member exists and is not null.
     bool HasMember(const Text& path) const;
-    // The names of an object's members, or the indices of an array's present
-    // elements, at the path (the document for ""); a name holding a comma comes
-    // back as two.
+    // The names of an object's members, each whole, or the indices of an
+    // array's present elements, at the path (the document for "").
     TextArray MemberNames(const Text& path = "") const;
     // The kJsonType* code of the value at the path (the document for "").
     int ValueType(const Text& path = "") const;

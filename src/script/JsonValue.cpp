@@ -37,35 +37,6 @@ JsonValue JsonValue::EmptyObject() {
     return value;
 }
 
-bool JsonValue::IsTruthy() const {
-    switch (Kind()) {
-        case JsonKind::Missing:
-        case JsonKind::Null:
-            return false;
-        case JsonKind::Boolean:
-            return Boolean();
-        case JsonKind::Number:
-            return Number() != 0 && !std::isnan(Number());
-        case JsonKind::String:
-            return !String().empty();
-        case JsonKind::Array:
-        case JsonKind::Object:
-            return true;
-    }
-    return false;
-}
-
-bool JsonValue::CountsAsArray() const {
-    if (Kind() == JsonKind::Array) {
-        return true;
-    }
-    if (Kind() != JsonKind::Object) {
-        return false;
-    }
-    const JsonValue* map = Members().Find(u"map");
-    return map != nullptr && map->IsTruthy();
-}
-
 std::size_t JsonValue::Depth() const {
     std::size_t deepest = 0;
     if (Kind() == JsonKind::Array) {

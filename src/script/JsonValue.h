@@ -58,12 +58,6 @@ class JsonValue {
     JsonMembers& Members() { return *std::get<MembersBox>(data_); }
     const JsonMembers& Members() const { return *std::get<MembersBox>(data_); }
 
-    // False for missing, null, false, 0, -0 and the empty string; true for
-    // everything else, as a script's truth test would decide.
-    bool IsTruthy() const;
-    // A value counts as an array when it is one or when it is an object whose
-    // member "map" is truthy: every script array has such a member.
-    bool CountsAsArray() const;
     // Levels of arrays and objects: 0 for a plain value, 1 for a flat array.
     std::size_t Depth() const;
 

@@ -3,6 +3,8 @@
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 
+#include "script/RegexDialect.h"
+
 namespace mvaddr {
 namespace {
 
@@ -25,8 +27,10 @@ pcre2_compile_context* CompileContext() {
 
 uint32_t CompileFlags(const RegexOptions& options) {
     // UTF mode makes a character (not a byte) the unit of matching; without
-    // the UCP flag \d and \w stay ASCII.
-    uint32_t flags = PCRE2_UTF | PCRE2_DOLLAR_ENDONLY;
+    // the UCP flag \d and \w stay ASCII, and NEVER_UCP keeps a pattern from
+    // turning it on with "(*UCP)". \C (one code unit) is no escape of the
+    // pattern language, and could match half a character.
+    uint32_t flags = PCRE2_UTF | PCRE2_DOLLAR_ENDONLY | PCRE2_NEVER_UCP | PCRE2_NEVER_BACKSLASH_C;
     if (options.ignoreCase) {
         flags |= PCRE2_CASELESS;
     }
@@ -68,6 +72,9 @@ struct RegexExpression::Code {
 RegexExpression::RegexExpression(const Text& pattern, RegexOptions options)
     : pattern_(pattern.substr(0, pattern.find('\0'))), options_(options) {
     const SearchedText units(pattern_);
+    if (!KeepsToRegexDialect(units.Units())) {
+        return;
+    }
     int error = 0;
     PCRE2_SIZE errorOffset = 0;
     pcre2_code* compiled =

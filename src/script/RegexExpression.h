@@ -19,7 +19,8 @@ struct RegexOptions {
 
 // One compiled regular expression in the dialect the system's patterns are
 // written in: groups, bracket classes, ?, +, lazy +?, \d and \w for ASCII only,
-// a dot that stops at a line feed, $ at the very end unless multi-line. A
+// a dot that stops at a line feed, $ at the very end unless multi-line. Syntax
+// the engine has beyond that dialect (RegexDialect.h) does not compile. A
 // pattern that does not compile still makes an expression; it only cannot
 // search. Immutable once made, so copies of an object can share it.
 class RegexExpression {

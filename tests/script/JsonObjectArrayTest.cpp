@@ -36,9 +36,9 @@ TEST(JsonObjectArray, PushOntoEachKindOfTarget) {
         {"{}", "missing.x", "{}"},
         {"{}", "", "[\"v\"]"},
         {"[1]", "", "[1,\"v\"]"},
-        // An object with a truthy "map" counts as an array: kept, nothing appended.
-        {"{\"m\":{\"map\":1}}", "m", "{\"m\":{\"map\":1}}"},
-        {"{\"m\":{\"map\":0}}", "m", "{\"m\":[\"v\"]}"},
+        // A member named "map" does not make an object an array.
+        {"{\"m\":{\"map\":1}}", "m", "{\"m\":[\"v\"]}"},
+        {"{\"map\":\"x\"}", "", "[\"v\"]"},
     };
     for (const auto& [document, path, form] : cases) {
         JsonObject json;
@@ -151,10 +151,32 @@ TEST(JsonObjectArray, MemberNames) {
     ASSERT_TRUE(json.Parse(
         "{\"a\":1,\"b\":{\"x,y\":1,\"\":2,\"z\":3},\"n\":null,\"\xC3\xFB\xD7\xD6\":0}"));  // 名字
     EXPECT_EQ(json.MemberNames(), (TextArray{"a", "b", "n", "\xC3\xFB\xD7\xD6"}));
-    EXPECT_EQ(json.MemberNames("b"), (TextArray{"x", "y", "", "z"}));
+    EXPECT_EQ(json.MemberNames("b"), (TextArray{"x,y", "", "z"}));
     for (const Text path : {"a", "n", "missing", "missing.x"}) {
         EXPECT_TRUE(json.MemberNames(path).empty()) << path;
     }
+}
+
+TEST(JsonObjectArray, AMemberNamedMapMakesNoArray) {
+    JsonObject json;
+    ASSERT_TRUE(json.Parse("{\"map\":\"x\",\"l\":{\"map\":[1,2]}}"));
+    EXPECT_EQ(json.ValueType(), kJsonTypeObject);
+    EXPECT_EQ(json.ValueType("l"), kJsonTypeObject);
+    EXPECT_EQ(json.Count("l"), 1);
+    EXPECT_EQ(json.MemberNames("l"), TextArray{"map"});
+    EXPECT_EQ(json.Item(0, "l"), "");
+    json.RemoveItem(0);
+    EXPECT_EQ(json.ToText(), "{\"map\":\"x\",\"l\":{\"map\":[1,2]}}");
+    json.Push("v", "l");
+    EXPECT_EQ(json.ToText(), "{\"map\":\"x\",\"l\":[\"v\"]}");
+    EXPECT_EQ(json.ValueType("l"), kJsonTypeArray);
+}
+
+TEST(JsonObjectArray, MemberNamesKeepEachNameWhole) {
+    JsonObject json;
+    ASSERT_TRUE(json.Parse("{\"a,b\":1,\",\":2,\"c,\":3,\"\":4}"));
+    EXPECT_EQ(json.MemberNames(), (TextArray{"a,b", ",", "c,", ""}));
+    EXPECT_EQ(json.MemberNames().size(), static_cast<std::size_t>(json.Count()));
 }
 
 TEST(JsonObjectArray, ValueType) {
@@ -169,7 +191,7 @@ TEST(JsonObjectArray, ValueType) {
     } cases[] = {
         {"s", kJsonTypeString},        {"n", kJsonTypeNumber},       {"t", kJsonTypeOther},
         {"f", kJsonTypeOther},         {"z", kJsonTypeNull},         {"l", kJsonTypeArray},
-        {"o", kJsonTypeObject},        {"m", kJsonTypeArray},        {"missing", kJsonTypeNull},
+        {"o", kJsonTypeObject},        {"m", kJsonTypeObject},       {"missing", kJsonTypeNull},
         {"missing.x", kJsonTypeOther}, {"z.x", kJsonTypeOther},      {"s.x", kJsonTypeNull},
         {"[0]", kJsonTypeOther},       {"bad path", kJsonTypeOther},
     };

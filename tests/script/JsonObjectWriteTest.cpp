@@ -79,6 +79,35 @@ TEST(JsonObjectWrite, SetMemberNumberRoundsToThirteenDigits) {
     EXPECT_EQ(json.MemberNumber("sum"), 0.3);
 }
 
+TEST(JsonObjectWrite, IntegersUpTo2To53AreStoredExactly) {
+    const double limit = 9007199254740992.0;  // 2^53
+    const struct {
+        double number;
+        Text form;
+    } cases[] = {
+        {1234567890123456.0, "1234567890123456"},
+        {-1234567890123456.0, "-1234567890123456"},
+        {limit, "9007199254740992"},
+        {-limit, "-9007199254740992"},
+        {limit - 1, "9007199254740991"},
+        // Past 2^53, and for fractions, the 13-digit form stays.
+        {limit + 2, "9007199254741000"},
+        {1234567890123.5, "1234567890124"},
+        {123456789012345.6, "123456789012300"},
+    };
+    for (const auto& [number, form] : cases) {
+        JsonObject json;
+        json.SetMemberNumber("n", number);
+        EXPECT_EQ(json.MemberJson("n"), form) << form;
+    }
+    // Numbers given as JSON text are stored as they read.
+    JsonObject json;
+    ASSERT_TRUE(json.Parse("[]"));
+    json.SetItem(0, "1234567890123456", true);
+    json.Push("-9007199254740991", "", true);
+    EXPECT_EQ(json.ToText(), "[1234567890123456,-9007199254740991]");
+}
+
 TEST(JsonObjectWrite, MemberNumberReadings) {
     JsonObject json;
     ASSERT_TRUE(json.Parse(

@@ -132,6 +132,94 @@ TEST(RegexObject, ABadPatternFailsAndKeepsThePattern) {
     EXPECT_EQ(regex.MatchCount(), 1);
 }
 
+TEST(RegexObject, EngineSyntaxOutsideThePatternLanguageIsABadPattern) {
+    // The engine would accept each of these and match; to the pattern
+    // language they are syntax errors.
+    const struct {
+        const char* name;
+        Text pattern;
+        Text text;
+    } cases[] = {
+        {"possessive *", "a*+", "aa"},
+        {"possessive +", "a++", "aa"},
+        {"possessive ?", "a?+", "a"},
+        {"possessive {n}", "a{2}+", "aa"},
+        {"possessive {n,m}", "a{1,2}+b", "ab"},
+        {"possessive after a lazy quantifier", "a+?+", "aa"},
+        {"possessive on a group", "(ab)*+", "ab"},
+        {"atomic group", "(?>a+)b", "aab"},
+        {"lookbehind", "(?<=a)b", "ab"},
+        {"negative lookbehind", "(?<!x)b", "ab"},
+        {"named group", "(?<n>a)", "a"},
+        {"named group, P form", "(?P<n>a)", "a"},
+        {"named group, quoted form", "(?'n'a)", "a"},
+        {"inline option", "(?i)a", "A"},
+        {"inline option group", "(?i:a)", "A"},
+        {"inline option turned off", "(?-i)a", "a"},
+        {"comment group", "a(?#note)", "a"},
+        {"branch reset group", "(?|(a)|(b))", "a"},
+        {"recursion", "a(?R)?", "aa"},
+        {"condition", "(a)?(?(1)b|c)", "ab"},
+        {"verb", "a(*FAIL)|b", "b"},
+        {"start-of-pattern setting", "(*UCP)\\w", "a"},
+        {"single code unit escape", "a\\C", "ab"},
+        {"group syntax after a class", "[(](?<n>a)", "(a"},
+        {"possessive after a double-byte character",
+         "\x81\x5C"
+         "++",
+         "\x81\x5C"},
+    };
+    for (const auto& c : cases) {
+        RegexObject regex;
+        EXPECT_FALSE(regex.Execute(c.pattern, c.text)) << c.name;
+        EXPECT_EQ(regex.MatchCount(), 0) << c.name;
+        EXPECT_EQ(regex.Pattern(), c.pattern) << c.name;
+    }
+}
+
+TEST(RegexObject, PatternLanguageLookalikesStillMatch) {
+    // Escaped and bracketed characters are plain characters; lookahead,
+    // non-capturing groups and lazy quantifiers belong to the language.
+    const struct {
+        const char* name;
+        Text pattern;
+        Text text;
+        Text first;
+    } cases[] = {
+        {"lookahead", "a(?=b)", "acab", "a"},
+        {"negative lookahead", "a(?!c)", "acab", "a"},
+        {"non-capturing group", "(?:ab)+", "abab", "abab"},
+        {"lazy quantifiers", "a+?b??c*?d{1,2}?", "aacd", "aacd"},
+        {"escaped parenthesis before ?<", "\\(?<n>", "<n>", "<n>"},
+        {"escaped quantifier after a quantifier", "a+\\+", "aa+", "aa+"},
+        {"group syntax inside a class", "[(?<]+", "x(?<", "(?<"},
+        {"escaped bracket inside a class", "[\\](?]+", "](?", "](?"},
+        {"quantified lookahead group", "(?:a|b)+(?=c)", "abc", "ab"},
+        {"a brace that is no quantifier", "a+{x}", "aa{x}", "aa{x}"},
+        // "\x81\x7B" is one character whose second byte is "{", and
+        // "\x81\x5C" one whose second byte is a backslash.
+        {"second byte of a character is no brace",
+         "\x81\x7B"
+         "2}+",
+         "\x81\x7B"
+         "2}}",
+         "\x81\x7B"
+         "2}}"},
+        {"second byte of a character escapes nothing",
+         "\x81\x5C"
+         "(?:a)",
+         "\x81\x5C"
+         "a",
+         "\x81\x5C"
+         "a"},
+    };
+    for (const auto& c : cases) {
+        RegexObject regex;
+        ASSERT_TRUE(regex.Execute(c.pattern, c.text)) << c.name;
+        EXPECT_EQ(regex.MatchText(1), c.first) << c.name;
+    }
+}
+
 TEST(RegexObject, ARunawaySearchGivesUpAsAFailure) {
     // Nested repeats over a text they cannot end on backtrack without end;
     // the engine's step limit turns that into a failed Execute.
