@@ -46,8 +46,8 @@ Text MergeCookies(Text& cookies, Text& newCookies) {
 }
 
 Text CookieName(const Text& entry) {
-    const std::size_t equals = entry.find('=');
-    return TrimBlanks(equals == Text::npos ? entry : entry.substr(0, equals));
+    const int equals = FindText(entry, "=");
+    return TrimBlanks(equals == -1 ? entry : LeftBytes(entry, equals - 1));
 }
 
 bool HasCookieName(const TextArray& entries, const Text& name) {

@@ -13,8 +13,9 @@ namespace mvaddr {
 // repeats of an identical entry. Also returns that merged list.
 Text MergeCookies(Text& cookies, Text& newCookies);
 
-// The text before the first "=" (the whole entry when there is none),
-// without blanks at either end.
+// The text before the first "=" that is a character of its own, not the
+// second byte of a two-byte one (the whole entry when there is none), without
+// blanks at either end.
 Text CookieName(const Text& entry);
 
 // True when some entry's name equals `name` exactly.

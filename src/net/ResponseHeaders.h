@@ -6,13 +6,14 @@ namespace mvaddr {
 
 // What the raw header block of the final response tells the caller.
 struct ResponseHeaders {
-    // The raw headers with every "Set-Cookie", in any letter case, written
-    // "Set-Cookie".
+    // The raw headers as sent, except that the name of each Set-Cookie line,
+    // in any letter case, is written "Set-Cookie".
     Text headers;
     // The status line from its tenth character ("200 OK"); "" when no CR LF
     // follows that position.
     Text statusText;
-    // The cookies the response set (name=value, trimmed) joined by "; ".
+    // The cookies the Set-Cookie lines set (name=value, trimmed) joined by
+    // "; ", leaving out any that holds CR or LF.
     Text setCookies;
     // The value of the last "Location: " line, letter case ignored.
     bool hasLocation = false;

@@ -35,6 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MergeCase{"flag; a=1", "flag=x", "flag=x; a=1"},
                       MergeCase{"a=1;;b=2", "", "a=1; ; b=2"}, MergeCase{";a=1", "", "; a=1"},  //
                       MergeCase{"a=1;;", "", "a=1"},
+                      // The name of "\x81=a=1" is "\x81=a", not "\x81".
+                      MergeCase{"\x81=a=1; \x81=b", "\x81=a=2", "\x81=a=2; \x81=b"},
                       // Full-width blanks (A1 A1) go too; a tab is an ordinary character.
                       MergeCase{"\xA1\xA1u=1\xA1\xA1", "t=\t", "t=\t; u=1"}));
 
@@ -49,6 +51,11 @@ TEST(CookieNameTest, IsTheTrimmedTextBeforeTheFirstEquals) {
     EXPECT_EQ(CookieName(" sid = a=b"), "sid");
     EXPECT_EQ(CookieName("flag"), "flag");
     EXPECT_EQ(CookieName("=x"), "");
+    // "=" as the second byte of a two-byte character is no separator.
+    EXPECT_EQ(CookieName("\x81=a=1"), "\x81=a");
+    EXPECT_EQ(CookieName("\xD6\xD0=1"), "\xD6\xD0");
+    EXPECT_TRUE(HasCookieName({"\x81=a=1"}, "\x81=a"));
+    EXPECT_FALSE(HasCookieName({"\x81=a=1"}, "\x81"));
     EXPECT_TRUE(HasCookieName({"a=1", " b =2"}, "b"));
     EXPECT_FALSE(HasCookieName({"a=1"}, "A"));
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "net/RequestHeaderBlock.h"
+#include "text/TextOps.h"
 
 namespace mvaddr {
 namespace {
@@ -35,13 +38,17 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"Defaults", "", "", kDefaults},
         BlockCase{"CookiesLast", "", "a=1; b=2", kDefaults + "Cookie: a=1; b=2\r\n"},
         BlockCase{"ExtraFirst", "X-A: 1\r\nX-B: 2", "", "X-A: 1\r\nX-B: 2\r\n" + kDefaults},
-        // Case is ignored for the User-Agent test ...
+        // Letter case is ignored for every default line's test.
         BlockCase{
             "OwnAgent", "user-agent: X", "",
             Text("user-agent: X\r\n") + kAccept + kEncoding + kLanguage + kContentType + kCache},
-        // ... but not for Content-Type, whose test has no blank after the colon.
-        BlockCase{"OwnContentTypeLowerCase", "content-type: text/plain", "",
-                  "content-type: text/plain\r\n" + kDefaults},
+        BlockCase{"OwnContentTypeLowerCase", "content-type: application/json", "",
+                  Text("content-type: application/json\r\n") + kUserAgent + kAccept + kEncoding +
+                      kLanguage + kCache},
+        BlockCase{"OwnContentTypeUpperCase", "CONTENT-TYPE: text/plain", "",
+                  Text("CONTENT-TYPE: text/plain\r\n") + kUserAgent + kAccept + kEncoding +
+                      kLanguage + kCache},
+        // The Content-Type test has no blank after the colon.
         BlockCase{"OwnContentTypeNoBlank", "Content-Type:text/plain", "",
                   Text("Content-Type:text/plain\r\n") + kUserAgent + kAccept + kEncoding +
                       kLanguage + kCache},
@@ -57,6 +64,32 @@ INSTANTIATE_TEST_SUITE_P(
                   "USER-AGENT: u\r\naccept: a\r\nAccept-encoding: e\r\naccept-language: l\r\n"
                   "Content-Type: c\r\ncache-control: n\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A line the sender refuses: it has no colon, or a CR or LF of its own.
+bool IsNoHeaderLine(const Text& line) {
+    return line.find(':') == Text::npos || line.find_first_of("\r\n") != Text::npos;
+}
+
+// A cookie list goes out as one Cookie line or makes the whole block
+// unsendable; none of its text may become a header line of its own.
+TEST(RequestHeaderBlockTest, ACookieListWithALineBreakMakesTheBlockUnsendable) {
+    for (const Text& cookies :
+         {Text("a=1\r\nHost: evil.example"), Text("a=1\r\nContent-Length: 20"), Text("a=1\rb=2"),
+          Text("a=1\nb=2"), Text("\r\n"), Text("a=1\r\n\r\nGET / HTTP/1.1")}) {
+        for (const Text& extra : {Text(), Text("X-A: 1"), Text("Cookie: own=1")}) {
+            const Text block = BuildRequestHeaderBlock(extra, cookies);
+            const TextArray lines = SplitText(block, "\r\n");
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), IsNoHeaderLine)) << block;
+            EXPECT_EQ(block.find("evil"), Text::npos) << block;
+            EXPECT_EQ(block.find("Content-Length"), Text::npos) << block;
+        }
+    }
+}
+
+TEST(RequestHeaderBlockTest, ACookieListWithoutLineBreaksIsOneLine) {
+    const Text block = BuildRequestHeaderBlock("", "a=1; b=\t:2");
+    EXPECT_EQ(block, kDefaults + "Cookie: a=1; b=\t:2\r\n");
+}
 
 }  // namespace
 }  // namespace mvaddr

@@ -41,8 +41,50 @@ TEST(ResponseHeadersTest, EdgesOfStatusAndLocation) {
 
     // "Locations: x" does not begin with "Location: ".
     EXPECT_FALSE(ReadResponseHeaders("HTTP/1.1 200 OK\r\nLocations: x\r\n\r\n").hasLocation);
-    // No CR LF from the tenth character on.
-    EXPECT_EQ(ReadResponseHeaders("HTTP/1.1 200 OK").statusText, "");
+    // No CR LF from the tenth character on; the headers come back as they are.
+    const ResponseHeaders cut = ReadResponseHeaders("HTTP/1.1 200 OK");
+    EXPECT_EQ(cut.statusText, "");
+    EXPECT_EQ(cut.headers, "HTTP/1.1 200 OK");
+}
+
+// Only a line whose header name is Set-Cookie sets a cookie; values, and the
+// names of other headers, are handed out as the server sent them.
+TEST(ResponseHeadersTest, OnlySetCookieHeadersAreCookieLines) {
+    const Text raw =
+        "HTTP/1.1 302 Found\r\n"
+        "Cache-Control: no-cache=\"set-cookie\"\r\n"
+        "Location: /docs/set-cookie/Next\r\n"
+        "X-Set-Cookie: x=1\r\n"
+        "Link: </set-cookie>; rel=next\r\n"
+        "Set-Cookie: a=Set-Cookie:b\r\n"
+        "set-cookie: c=set-cookie; path=/set-cookie\r\n"
+        "\r\n";
+    const ResponseHeaders facts = ReadResponseHeaders(raw);
+    EXPECT_EQ(facts.setCookies, "a=Set-Cookie:b; c=set-cookie");
+    EXPECT_EQ(facts.location, "/docs/set-cookie/Next");
+    // Only the name of the last line is written Set-Cookie.
+    EXPECT_EQ(facts.headers,
+              "HTTP/1.1 302 Found\r\n"
+              "Cache-Control: no-cache=\"set-cookie\"\r\n"
+              "Location: /docs/set-cookie/Next\r\n"
+              "X-Set-Cookie: x=1\r\n"
+              "Link: </set-cookie>; rel=next\r\n"
+              "Set-Cookie: a=Set-Cookie:b\r\n"
+              "Set-Cookie: c=set-cookie; path=/set-cookie\r\n"
+              "\r\n");
+}
+
+// A cookie holding a CR or LF could never be sent again: it is dropped.
+TEST(ResponseHeadersTest, DropsCookiesHoldingALineBreak) {
+    const ResponseHeaders facts = ReadResponseHeaders(
+        "HTTP/1.1 200 OK\r\n"
+        "Set-Cookie: a=1\rHost: evil.example; path=/\r\n"
+        "Set-Cookie: b=2\nX: y\r\n"
+        "Set-Cookie: c=3\r\r\n"
+        "Set-Cookie: d=4; path=/\rx\r\n"
+        "Set-Cookie: e=5\r\n"
+        "\r\n");
+    EXPECT_EQ(facts.setCookies, "d=4; e=5");
 }
 
 TEST(ResponseHeadersTest, GivesTheEventLoopOneTurnPerLine) {

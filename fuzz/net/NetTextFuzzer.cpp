@@ -1,0 +1,177 @@
+// Feeds arbitrary bytes to the text steps of the HTTP client, without any
+// network: the response-header step (status text, Set-Cookie lines,
+// Location), the cookie merge and its helpers, the request header block with
+// the sender's verdict on it, the charset step and the code-page conversions.
+// Checks that a cookie list adds at most one header line, a Cookie line, to
+// a block the sender accepts, and that no cookie taken from a response holds
+// a line break.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "net/CharsetStep.h"
+#include "net/CookieMerge.h"
+#include "net/CurlRequest.h"
+#include "net/RequestHeaderBlock.h"
+#include "net/ResponseHeaders.h"
+#include "script/RegexObject.h"
+#include "text/CodePage.h"
+#include "text/TextOps.h"
+
+namespace {
+
+using mvaddr::ByteSet;
+using mvaddr::Text;
+using mvaddr::TextArray;
+
+void Require(bool condition) {
+    if (!condition) {
+        __builtin_trap();
+    }
+}
+
+bool HoldsLineBreak(const Text& text) {
+    return text.find_first_of("\r\n") != Text::npos;
+}
+
+// Header lines built from pieces the steps look for, so that the fuzzer
+// reaches Set-Cookie and Location lines quickly; or plain bytes.
+Text SomeRawHeaders(FuzzedDataProvider& data) {
+    if (data.ConsumeBool()) {
+        return data.ConsumeRandomLengthString(2048);
+    }
+    constexpr const char* kStarts[] = {"Set-Cookie: ",
+                                       "set-cookie:",
+                                       "SET-COOKIE: ",
+                                       "Location: ",
+                                       "location: ",
+                                       "X-Set-Cookie: ",
+                                       "Cache-Control: no-cache=\"set-cookie\"",
+                                       "",
+                                       "HTTP/1.1 "};
+    Text raw = "HTTP/1.1 200 OK\r\n";
+    const int lines = data.ConsumeIntegralInRange(0, 12);
+    for (int i = 0; i < lines; ++i) {
+        raw += data.PickValueInArray(kStarts);
+        raw += data.ConsumeRandomLengthString(96);
+        raw += "\r\n";
+    }
+    if (data.ConsumeBool()) {
+        raw += "\r\n";
+    }
+    return raw;
+}
+
+void CheckResponseHeaders(const Text& raw) {
+    const mvaddr::ResponseHeaders facts = mvaddr::ReadResponseHeaders(raw);
+    // Only header names are ever rewritten, and only to the same length.
+    Require(facts.headers.size() == raw.size());
+    Require(!HoldsLineBreak(facts.setCookies));
+    Require(facts.location.size() < raw.size() || raw.empty());
+    if (!facts.hasLocation) {
+        Require(facts.location.empty());
+    }
+}
+
+void CheckCookieHelpers(const Text& oldCookies, const Text& newCookies) {
+    Text cookies = oldCookies;
+    Text fresh = newCookies;
+    const Text merged = mvaddr::MergeCookies(cookies, fresh);
+    Require(merged == cookies);
+    Require(mvaddr::RemoveBlanks(fresh) == fresh);
+
+    const TextArray entries = mvaddr::SplitText(oldCookies, ";");
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Text name = mvaddr::CookieName(entries[i]);
+        Require(name.size() <= entries[i].size());
+        Require(mvaddr::HasCookieName(entries, name));
+        const int found = mvaddr::FindItem(entries, entries[i]);
+        Require(found >= 1 && static_cast<std::size_t>(found) <= i + 1);
+        Require(entries[found - 1] == entries[i]);
+    }
+    (void)mvaddr::RemoveDuplicateItems(oldCookies, newCookies);
+}
+
+// What the sender makes of a block, as WebRequest hands it over. One handle
+// serves every run: each block replaces the one before.
+bool SenderAccepts(const Text& block) {
+    static mvaddr::CurlRequest request;
+    static const bool opened = mvaddr::CurlRequest::GlobalInit() && request.OpenSession("");
+    Require(opened);
+    return request.SetHeaders(block);
+}
+
+// A cookie list adds at most one line to a block the sender accepts: the
+// Cookie line, last; a list holding CR or LF is refused.
+void CheckCookieLine(const Text& extraHeaders, const Text& cookies) {
+    const Text block = mvaddr::BuildRequestHeaderBlock(extraHeaders, cookies);
+    const bool accepted = SenderAccepts(block);
+    if (HoldsLineBreak(cookies)) {
+        Require(!accepted);
+    }
+    if (!accepted) {
+        return;
+    }
+    const Text base = mvaddr::BuildRequestHeaderBlock(extraHeaders, "");
+    Require(block.compare(0, base.size(), base) == 0);
+    const Text added = block.substr(base.size());
+    if (!added.empty()) {
+        Require(added == "Cookie: " + cookies + "\r\n");
+        Require(mvaddr::SplitText(added, "\r\n").size() == 1);
+    }
+    if (extraHeaders.empty()) {
+        Require(added.empty() == cookies.empty());
+    }
+}
+
+void CheckCharsetStep(const Text& bodyText) {
+    const ByteSet body(bodyText.begin(), bodyText.end());
+    Text text = bodyText.substr(0, bodyText.find('\0'));
+    mvaddr::RegexObject regex;
+    mvaddr::ApplyDeclaredCharset(regex, body, text);
+}
+
+void CheckCodePages(const Text& text, bool withoutZero, int codePage) {
+    const ByteSet utf16 = mvaddr::TextToUtf16(text, withoutZero);
+    Require(utf16.size() % 2 == 0);
+    if (!text.empty() && !withoutZero) {
+        Require(utf16.size() >= 2 && utf16[utf16.size() - 1] == 0 && utf16[utf16.size() - 2] == 0);
+    }
+    (void)mvaddr::Utf16ToText(utf16);
+    const ByteSet raw(text.begin(), text.end());
+    (void)mvaddr::Utf16ToText(raw);
+    (void)mvaddr::Utf16ToCodePage(mvaddr::CodePageToUtf16(text, codePage), codePage);
+    (void)mvaddr::Utf16ToCodePage(raw, codePage);
+    (void)mvaddr::Utf8ToAnsi(text);
+    (void)mvaddr::AnsiToUtf8(text);
+    (void)mvaddr::UnitsToText(mvaddr::TextToUnits(text));
+    std::u16string units(raw.size() / 2, u'\0');
+    if (!units.empty()) {
+        std::memcpy(units.data(), raw.data(), units.size() * 2);
+    }
+    (void)mvaddr::UnitsToText(units);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+    FuzzedDataProvider data(bytes, size);
+    CheckResponseHeaders(SomeRawHeaders(data));
+    const Text oldCookies = data.ConsumeRandomLengthString(256);
+    const Text newCookies = data.ConsumeRandomLengthString(256);
+    CheckCookieHelpers(oldCookies, newCookies);
+    const Text extraHeaders = data.ConsumeBool() ? Text() : data.ConsumeRandomLengthString(256);
+    CheckCookieLine(extraHeaders, oldCookies);
+    CheckCookieLine(extraHeaders, newCookies);
+    const bool withoutZero = data.ConsumeBool();
+    const int codePage =
+        data.PickValueInArray({mvaddr::kAnsiCodePage, mvaddr::kGbkCodePage, mvaddr::kUtf8CodePage,
+                               data.ConsumeIntegral<int>()});
+    const Text rest = data.ConsumeRemainingBytesAsString();
+    CheckCharsetStep(rest);
+    CheckCodePages(rest, withoutZero, codePage);
+    return 0;
+}
