@@ -109,7 +109,7 @@ TEST(WebRequestTest, SendsTheCallersHeadersFirstAndTheCookieLineLast) {
     EXPECT_EQ(requests[0].headers.at(1).first, "user-agent");  // right after Host
     EXPECT_EQ(requests[0].Header("User-Agent"), "X");
     EXPECT_EQ(requests[0].HeaderCount("User-Agent"), 1);
-    EXPECT_EQ(requests[0].HeaderCount("Content-Type"), 2);  // the default test is exact in case
+    EXPECT_EQ(requests[0].HeaderCount("Content-Type"), 1);  // the caller's, any case
     EXPECT_EQ(requests[0].HeaderCount("X-Empty"), 1);       // sent with an empty value
     EXPECT_EQ(requests[0].Header("Cookie"), "a=1; b=2");
     EXPECT_EQ(requests[0].headers.back().first, "Cookie");
