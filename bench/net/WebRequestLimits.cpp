@@ -86,11 +86,10 @@ void SendAll(int fd, const char* data, std::size_t size) {
     SendAll(fd, reply.data(), reply.size());
     std::fill(std::begin(buffer), std::end(buffer), 'x');
     for (long long left = answer.bytes; answer.endless || left > 0;) {
-        const std::size_t piece = answer.trickle ? 1
-                                  : answer.endless
-                                      ? sizeof buffer
-                                      : static_cast<std::size_t>(
-                                            std::min<long long>(left, sizeof buffer));
+        const std::size_t piece =
+            answer.trickle   ? 1
+            : answer.endless ? sizeof buffer
+                             : static_cast<std::size_t>(std::min<long long>(left, sizeof buffer));
         SendAll(fd, buffer, piece);
         left -= static_cast<long long>(piece);
         if (answer.trickle) {
@@ -107,8 +106,7 @@ void Watch(std::atomic<bool>& done, Clock::time_point start, pid_t server) {
         const auto took = Clock::now() - start;
         if (rss > kMemoryCeilingKiB || took > kLongestCall) {
             std::printf("stopped by the watchdog after %.1f s: VmRSS %lld KiB, VmHWM %lld KiB\n",
-                        std::chrono::duration<double>(took).count(), rss,
-                        StatusKiB("VmHWM:"));
+                        std::chrono::duration<double>(took).count(), rss, StatusKiB("VmHWM:"));
             std::fflush(stdout);
             kill(server, SIGKILL);
             _exit(2);
@@ -175,9 +173,10 @@ int main(int argc, char** argv) {
     kill(server, SIGKILL);
     waitpid(server, nullptr, 0);
 
-    std::printf("%s: %.1f s, body %zu bytes, text %zu bytes, status %.3s, VmHWM %lld KiB "
-                "(%lld KiB before the call)\n",
-                mode.c_str(), took, bodyBytes.size(), result.size(), statusText.c_str(),
-                StatusKiB("VmHWM:"), before);
+    std::printf(
+        "%s: %.1f s, body %zu bytes, text %zu bytes, status %.3s, VmHWM %lld KiB "
+        "(%lld KiB before the call)\n",
+        mode.c_str(), took, bodyBytes.size(), result.size(), statusText.c_str(),
+        StatusKiB("VmHWM:"), before);
     return 0;
 }
