@@ -6,6 +6,7 @@
 #include <chrono>
 #include <climits>
 #include <cstring>
+#include <utility>
 
 #include "text/CodePage.h"
 #include "text/TextOps.h"
@@ -65,6 +66,7 @@ struct CurlRequest::State {
 
     Text rawHeaders;
     ByteSet responseBody;
+    std::size_t maxBodyBytes = 0;
     bool requestStarted = false;
     bool headersComplete = false;
     bool interimResponse = false;
@@ -106,10 +108,22 @@ struct CurlRequest::State {
         return size * count;
     }
 
+    // Keeps at most `maxBodyBytes`; a short count makes libcurl end the
+    // transfer with a write error, which reads as a body cut short.
+    std::size_t AddBody(const char* data, std::size_t size) {
+        const std::size_t taken = std::min(size, maxBodyBytes - responseBody.size());
+        const std::size_t needed = responseBody.size() + taken;
+        if (needed > responseBody.capacity()) {
+            // Grows as usual, but never past the limit.
+            responseBody.reserve(
+                std::min(std::max(needed, 2 * responseBody.capacity()), maxBodyBytes));
+        }
+        responseBody.insert(responseBody.end(), data, data + taken);
+        return taken;
+    }
+
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self) {
-        ByteSet& body = static_cast<State*>(self)->responseBody;
-        body.insert(body.end(), data, data + size * count);
-        return size * count;
+        return static_cast<State*>(self)->AddBody(data, size * count);
     }
 
     // False once the request has moved no byte either way for longer than
@@ -142,7 +156,9 @@ bool CurlRequest::GlobalInit() {
     return ready;
 }
 
-CurlRequest::CurlRequest() : state_(std::make_unique<State>()) {}
+CurlRequest::CurlRequest(std::size_t maxBodyBytes) : state_(std::make_unique<State>()) {
+    state_->maxBodyBytes = maxBodyBytes;
+}
 
 CurlRequest::~CurlRequest() = default;
 
@@ -169,8 +185,11 @@ bool CurlRequest::OpenSession(const Text& proxy) {
         return false;
     }
     // An empty proxy and an empty no-proxy list also keep the environment's
-    // proxy variables out.
+    // proxy variables out. No server authentication unless
+    // SetServerCredentials asks for it: libcurl would otherwise send the
+    // credentials written inside a redirect's address.
     return s.Set(CURLOPT_PROXY, AnsiToUtf8(proxy).c_str()) && s.Set(CURLOPT_NOPROXY, "") &&
+           s.Set(CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_NONE)) &&
            s.Set(CURLOPT_NOSIGNAL, 1L) &&
            s.Set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1)) &&
            s.Set(CURLOPT_PROTOCOLS_STR, kWebProtocols) &&
@@ -201,12 +220,16 @@ bool CurlRequest::OpenRequest(int method, const Text& data) {
            s.Set(CURLOPT_POSTFIELDS, s.body.data()) && s.Set(CURLOPT_CUSTOMREQUEST, verb);
 }
 
-bool CurlRequest::SetTimeouts(long long milliseconds) {
-    const long capped = static_cast<long>(std::clamp<long long>(milliseconds, 1, LONG_MAX / 2));
-    // No deadline for the whole transfer: a slow, steady download goes on,
-    // while a peer that sends or takes nothing for that long ends it.
-    state_->stallLimit = std::chrono::milliseconds(capped);
-    return state_->Set(CURLOPT_CONNECTTIMEOUT_MS, capped) &&
+bool CurlRequest::SetTimeouts(long long stallMilliseconds, long long totalMilliseconds) {
+    auto capped = [](long long milliseconds) {
+        return static_cast<long>(std::clamp<long long>(milliseconds, 1, LONG_MAX / 2));
+    };
+    // A peer that sends or takes nothing for the stall limit ends the
+    // transfer, and so does one that trickles on until the total limit. Both
+    // end it the same way, so the outcome tells only the step it reached.
+    state_->stallLimit = std::chrono::milliseconds(capped(stallMilliseconds));
+    return state_->Set(CURLOPT_CONNECTTIMEOUT_MS, capped(stallMilliseconds)) &&
+           state_->Set(CURLOPT_TIMEOUT_MS, capped(totalMilliseconds)) &&
            state_->Set(CURLOPT_XFERINFOFUNCTION, &State::OnProgress) &&
            state_->Set(CURLOPT_XFERINFODATA, state_.get()) && state_->Set(CURLOPT_NOPROGRESS, 0L);
 }
@@ -281,8 +304,8 @@ const Text& CurlRequest::RawHeaders() const {
     return state_->rawHeaders;
 }
 
-const ByteSet& CurlRequest::Body() const {
-    return state_->responseBody;
+ByteSet CurlRequest::TakeBody() {
+    return std::exchange(state_->responseBody, {});
 }
 
 }  // namespace mvaddr

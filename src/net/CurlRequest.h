@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "text/Text.h"
@@ -9,10 +10,11 @@ namespace mvaddr {
 // One HTTP/1.1 exchange over its own libcurl easy handle, set up step by step
 // in the order of WebRequest's steps; each step tells whether it succeeded.
 // The handle adds no header of its own beyond Host and Content-Length, never
-// uses the environment's proxy settings or credentials written inside the
-// address, does not decode the body and keeps certificate checks on. Header
-// lines, the body and credentials go out as their code page 936 bytes; only
-// the address and the proxy are converted to UTF-8.
+// uses the environment's proxy settings or credentials written inside an
+// address (the first or a redirect's), does not decode the body and keeps
+// certificate checks on. Header lines, the body and credentials go out as
+// their code page 936 bytes; only the address and the proxy are converted to
+// UTF-8.
 class CurlRequest {
   public:
     // How Perform ended.
@@ -20,13 +22,15 @@ class CurlRequest {
         Complete,    // the whole response arrived
         SendFailed,  // resolving, connecting or sending failed
         NoResponse,  // the request went out but no complete header block came back
-        ReadFailed,  // the headers arrived, the body was cut short
+        ReadFailed,  // the headers arrived, the body was cut short or passed the limit
     };
 
     // Initialises libcurl once per process; safe on any thread.
     static bool GlobalInit();
 
-    CurlRequest();
+    // Receives at most `maxBodyBytes` of a response body; more ends the
+    // transfer as a body cut short, keeping the first `maxBodyBytes`.
+    explicit CurlRequest(std::size_t maxBodyBytes);
     ~CurlRequest();
     CurlRequest(const CurlRequest&) = delete;
     CurlRequest& operator=(const CurlRequest&) = delete;
@@ -39,8 +43,11 @@ class CurlRequest {
     bool Connect();
     // 0 GET, 1 POST, 2 HEAD, 3 PUT, anything else GET; `data` is sent as is.
     bool OpenRequest(int method, const Text& data);
-    // Applies to connecting and to every stall while sending or receiving.
-    bool SetTimeouts(long long milliseconds);
+    // `stallMilliseconds` applies to connecting and to every stall while
+    // sending or receiving; `totalMilliseconds` to the whole exchange,
+    // redirects included. Passing either ends the exchange as a stall at that
+    // point would.
+    bool SetTimeouts(long long stallMilliseconds, long long totalMilliseconds);
     bool SetServerCredentials(const Text& user, const Text& password);
     bool SetProxyCredentials(const Text& user, const Text& password);
     // Cookies set by a response of this exchange go with its later hops.
@@ -55,8 +62,9 @@ class CurlRequest {
     // The final response's header block, status line first, each line ended
     // by CR LF, the block ended by an empty line; "" when none arrived.
     const Text& RawHeaders() const;
-    // The final response's body as received so far.
-    const ByteSet& Body() const;
+    // Hands over the final response's body as received so far, leaving none
+    // behind.
+    ByteSet TakeBody();
 
   private:
     struct State;

@@ -1,5 +1,8 @@
 #include "net/WebRequest.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "net/CharsetStep.h"
 #include "net/CookieMerge.h"
 #include "net/CurlRequest.h"
@@ -70,8 +73,7 @@ void Put(Value* out, const Value& value) {
 
 // The body as a text: its bytes up to the first zero byte.
 Text TextOfBody(const ByteSet& body) {
-    Text text(body.begin(), body.end());
-    return text.substr(0, text.find('\0'));
+    return Text(body.begin(), std::find(body.begin(), body.end(), 0));
 }
 
 // WebRequest's in-arguments.
@@ -125,7 +127,7 @@ bool PrepareRequest(CurlRequest& request, TurnsOnReturn& turns, const RequestSet
         return Fail(statusText, kNoRequest);
     }
     turns.Add();
-    if (!request.SetTimeouts(timeoutMs)) {
+    if (!request.SetTimeouts(timeoutMs, timeoutMs * kTotalTimeoutFactor)) {
         return Fail(statusText, kTimeoutsRefused);
     }
     turns.Add();
@@ -153,8 +155,10 @@ bool PrepareRequest(CurlRequest& request, TurnsOnReturn& turns, const RequestSet
 
 // Sends the request and receives the response. Returns false, with the
 // failing step's text in `statusText`, when no response arrived; true means
-// the final response's header block is there.
-bool TransferRequest(CurlRequest& request, TurnsOnReturn& turns, Text* statusText) {
+// the final response's header block is there, and `bodyWhole` tells whether
+// its body arrived whole (else `statusText` holds the read error).
+bool TransferRequest(CurlRequest& request, TurnsOnReturn& turns, Text* statusText,
+                     bool& bodyWhole) {
     const CurlRequest::Outcome outcome = request.Perform();
     if (outcome == CurlRequest::Outcome::SendFailed) {
         return Fail(statusText, kSendFailed);
@@ -164,19 +168,24 @@ bool TransferRequest(CurlRequest& request, TurnsOnReturn& turns, Text* statusTex
         return Fail(statusText, kNoResponse);
     }
     turns.Add();
-    if (outcome == CurlRequest::Outcome::ReadFailed) {
-        Put(statusText, Text(kReadFailed));  // the status text replaces it below
+    bodyWhole = outcome != CurlRequest::Outcome::ReadFailed;
+    if (!bodyWhole) {
+        Put(statusText, Text(kReadFailed));
     }
     return true;
 }
 
 // Hands out what the response headers tell and folds the cookies the
-// response set into the caller's list.
-void HandOutHeaders(const Text& rawHeaders, Text* cookies, Text* newCookies, Text* responseHeaders,
-                    Text* location, Text* statusText) {
+// response set into the caller's list. The status text goes out only for a
+// whole body: a body cut short keeps the read error, so the caller can tell
+// the two apart.
+void HandOutHeaders(const Text& rawHeaders, bool bodyWhole, Text* cookies, Text* newCookies,
+                    Text* responseHeaders, Text* location, Text* statusText) {
     const ResponseHeaders facts = ReadResponseHeaders(rawHeaders);
     Put(responseHeaders, facts.headers);
-    Put(statusText, facts.statusText);
+    if (bodyWhole) {
+        Put(statusText, facts.statusText);
+    }
     if (facts.hasLocation) {
         Put(location, facts.location);
     }
@@ -203,20 +212,26 @@ Text WebRequest(const Text& url, int method, const Text& data, Text* cookies, Te
     // Made on entry: it holds a share of the thread's script-runtime count
     // until the request returns.
     RegexObject charsetSearch;
-    CurlRequest request;
+    CurlRequest request(kMaxResponseBodyBytes);
     const RequestSettings settings{url,          method,     data,          cookies,
                                    extraHeaders, noRedirect, serverUser,    serverPassword,
                                    proxy,        proxyUser,  proxyPassword, timeoutSeconds};
+    bool bodyWhole = false;
     if (!PrepareRequest(request, turns, settings, statusText) ||
-        !TransferRequest(request, turns, statusText)) {
+        !TransferRequest(request, turns, statusText, bodyWhole)) {
         return {};
     }
-    HandOutHeaders(request.RawHeaders(), cookies, newCookies, responseHeaders, location,
+    HandOutHeaders(request.RawHeaders(), bodyWhole, cookies, newCookies, responseHeaders, location,
                    statusText);
 
-    Put(bodyBytes, request.Body());
-    Text result = TextOfBody(request.Body());
-    ApplyDeclaredCharset(charsetSearch, request.Body(), result);
+    // The body is moved, not copied, on its way out; the text is the one
+    // copy a caller gets besides the bytes.
+    ByteSet body = request.TakeBody();
+    Text result = TextOfBody(body);
+    if (bodyBytes != nullptr) {
+        *bodyBytes = std::move(body);
+    }
+    ApplyDeclaredCharset(charsetSearch, bodyBytes != nullptr ? *bodyBytes : body, result);
     return result;
 }
 

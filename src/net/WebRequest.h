@@ -1,8 +1,20 @@
 #pragma once
 
+#include <cstddef>
+
 #include "text/Text.h"
 
 namespace mvaddr {
+
+// The most of a response body a call receives (16 MiB). A longer answer is
+// cut there and ends as a body cut short: its first 16 MiB are handed out
+// with the read error "713 ..." as the status text.
+inline constexpr std::size_t kMaxResponseBodyBytes = 16 * 1024 * 1024;
+
+// A whole call, redirects included, ends within this many times its
+// time-out: 60 seconds for a time-out of 5, 6 minutes for the default 30.
+// Passing that total ends the call as a stall at the same point would.
+inline constexpr int kTotalTimeoutFactor = 12;
 
 // Sends one HTTP/1.1 request, synchronously on the calling thread, and gives
 // the body as text (up to its first zero byte, re-decoded when an HTML meta
@@ -12,7 +24,8 @@ namespace mvaddr {
 // Out-arguments are pointers: nullptr leaves the argument out. They are not
 // cleared on entry and keep their value until the call writes them.
 //
-// url            http or https address; credentials written inside it are ignored
+// url            http or https address; credentials written inside it, or
+//                inside the address of a redirect, are never used
 // method         0 GET, 1 POST, 2 HEAD, 3 PUT, anything else GET
 // data           request body, sent as its bytes
 // cookies        in and out; leaving it out (nullptr) switches cookie handling
@@ -27,10 +40,15 @@ namespace mvaddr {
 // proxy          host:port; "" means no proxy at all
 // proxyUser, proxyPassword    proxy Basic authentication, only when both are given
 // timeoutSeconds limit for connecting and for every stall while sending or
-//                receiving; 0 or less means 30 seconds
+//                receiving; 0 or less means 30 seconds. The whole call ends
+//                within kTotalTimeoutFactor times that limit.
 // location       out: the value of the last Location header
-// statusText     out: "200 OK" and the like once the headers arrived, or the
-//                numbered error text of the step that failed ("711 ...")
+// statusText     out: "200 OK" and the like once the whole response arrived,
+//                or the numbered error text of the step that failed ("711
+//                ..."). A body cut short (the peer closed or stalled, the
+//                total time ran out, or it passed kMaxResponseBodyBytes)
+//                keeps "713 ..." here while the other out-arguments and the
+//                result still receive what arrived.
 // bodyBytes      out: the body as received
 //
 // Returns "" when the request failed before a response arrived.

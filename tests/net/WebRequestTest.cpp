@@ -34,6 +34,8 @@ constexpr char kSendFailed[] =  // 711 发送请求失败!
     "711 \xB7\xA2\xCB\xCD\xC7\xEB\xC7\xF3\xCA\xA7\xB0\xDC!";
 constexpr char kNoResponse[] =  // 712 服务器未响应!
     "712 \xB7\xFE\xCE\xF1\xC6\xF7\xCE\xB4\xCF\xEC\xD3\xA6!";
+constexpr char kReadFailed[] =  // 713 读取数据失败!
+    "713 \xB6\xC1\xC8\xA1\xCA\xFD\xBE\xDD\xCA\xA7\xB0\xDC!";
 
 ScriptedReply Ok(const ReceivedRequest&) {
     return HttpAnswer(200, "OK", {}, "ok");
@@ -305,6 +307,33 @@ TEST(WebRequestTest, SendsBasicCredentialsOnlyWhenBothAreGiven) {
     EXPECT_EQ(userOnly.statusText, "200 OK");
 }
 
+// A redirect whose address carries credentials: they are not used, while the
+// caller's own still are.
+TEST(WebRequestTest, CredentialsInARedirectAddressAreNotUsed) {
+    ScriptedHttpServer server([](const ReceivedRequest& request) {
+        if (request.Target() == "/start") {
+            const std::string target = "http://bob:pw2@" + request.Header("Host") + "/end";
+            return HttpAnswer(302, "Found", {"Location: " + target}, "");
+        }
+        return HttpAnswer(200, "OK", {}, "arrived");
+    });
+    for (const Text& user : {Text(), Text("user")}) {
+        WebRequestCall call = CallTo(server.Url("/start"));
+        call.serverUser = user;
+        call.serverPassword = user.empty() ? "" : "pass";
+        call.Run();
+        EXPECT_EQ(call.statusText, "200 OK") << user;
+        EXPECT_EQ(call.result, "arrived") << user;
+    }
+
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_EQ(requests[1].Target(), "/end");
+    EXPECT_EQ(requests[1].HeaderCount("Authorization"), 0);
+    EXPECT_EQ(requests[3].Target(), "/end");
+    EXPECT_EQ(requests[3].Header("Authorization"), "Basic dXNlcjpwYXNz");
+}
+
 TEST(WebRequestTest, UsesNoProxyFromTheEnvironment) {
     ScriptedHttpServer server(Ok);
     const std::string deadProxy = "http://" + ClosedAddress();
@@ -428,20 +457,83 @@ INSTANTIATE_TEST_SUITE_P(
                       SilentCase{"NotHttp", ScriptedReply{{"hello there\r\n\r\n"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(WebRequestTest, ABodyCutShortGivesWhatArrivedAndTheStatusText) {
+// A body cut short still hands out what arrived, but keeps the read error in
+// the status text, so a caller can tell it from a whole body.
+TEST(WebRequestTest, ABodyCutShortGivesWhatArrivedAndKeepsTheReadError) {
     for (bool holdOpen : {false, true}) {
         ScriptedHttpServer server([holdOpen](const ReceivedRequest&) {
-            return ScriptedReply{
-                {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n0123456789"}, 0ms, holdOpen};
+            return ScriptedReply{{"HTTP/1.1 200 OK\r\nSet-Cookie: a=1\r\nLocation: /next\r\n"
+                                  "Content-Length: 100\r\n\r\n0123456789"},
+                                 0ms,
+                                 holdOpen};
         });
         WebRequestCall call = CallTo(server.Url());
         call.timeoutSeconds = 1;
         const auto start = std::chrono::steady_clock::now();
         call.Run();
         EXPECT_LT(std::chrono::steady_clock::now() - start, 5s) << holdOpen;
-        EXPECT_EQ(call.statusText, "200 OK") << holdOpen;
+        EXPECT_EQ(call.statusText, kReadFailed) << holdOpen;
         EXPECT_EQ(call.result, "0123456789") << holdOpen;
         EXPECT_EQ(call.bodyBytes.size(), 10u) << holdOpen;
+        EXPECT_THAT(call.responseHeaders, HasSubstr("HTTP/1.1 200 OK\r\n")) << holdOpen;
+        EXPECT_EQ(call.newCookies, "a=1") << holdOpen;
+        EXPECT_EQ(call.location, "/next") << holdOpen;
+    }
+}
+
+// An answer past the body limit is cut there, like a body cut short.
+TEST(WebRequestTest, ReceivesNoMoreThanTheBodyLimit) {
+    constexpr std::size_t kLimit = kMaxResponseBodyBytes;
+    const std::string mebibyte(1024 * 1024, 'x');
+    struct Case {
+        const char* name;
+        ScriptedReply reply;
+        std::string statusText;
+    };
+    const std::vector<Case> cases = {
+        {"AtTheLimit", HttpAnswer(200, "OK", {}, std::string(kLimit, 'x')), "200 OK"},
+        // No length given; more than the limit, then the connection stays open.
+        {"PastTheLimit", ScriptedReply{{"HTTP/1.1 200 OK\r\n\r\n"}, 0ms, true}, kReadFailed},
+    };
+    for (const Case& c : cases) {
+        ScriptedReply reply = c.reply;
+        if (reply.holdOpen) {
+            reply.pieces.insert(reply.pieces.end(), kLimit / mebibyte.size() + 1, mebibyte);
+        }
+        ScriptedHttpServer server([&reply](const ReceivedRequest&) { return reply; });
+        WebRequestCall call = CallTo(server.Url());
+        call.timeoutSeconds = 1;
+        call.Run();
+        EXPECT_EQ(call.statusText, c.statusText) << c.name;
+        EXPECT_EQ(call.bodyBytes.size(), kLimit) << c.name;
+        EXPECT_EQ(call.result.size(), kLimit) << c.name;
+    }
+}
+
+// A peer that keeps sending a little, never stalling, is cut off at the total
+// limit (twelve times the time-out), with the error of a stall at that step.
+TEST(WebRequestTest, ATricklingAnswerEndsAtTheTotalLimit) {
+    struct Case {
+        const char* name;
+        std::string head;
+        std::string piece;
+        std::string statusText;
+    };
+    const std::vector<Case> cases = {
+        {"Headers", "HTTP/1.1 200 OK\r\n", "X-Pad: 1\r\n", kNoResponse},
+        {"Body", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n", "x", kReadFailed},
+    };
+    for (const Case& c : cases) {
+        ScriptedReply reply{{c.head}, 400ms};
+        reply.pieces.insert(reply.pieces.end(), 100, c.piece);  // forty seconds in all
+        ScriptedHttpServer server([&reply](const ReceivedRequest&) { return reply; });
+        WebRequestCall call = CallTo(server.Url());
+        call.timeoutSeconds = 1;
+        const auto start = std::chrono::steady_clock::now();
+        call.Run();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 30s) << c.name;
+        EXPECT_EQ(call.statusText, c.statusText) << c.name;
+        EXPECT_LT(call.bodyBytes.size(), 100u) << c.name;
     }
 }
 
