@@ -17,6 +17,7 @@
 #include "net/CurlRequest.h"
 #include "net/RequestHeaderBlock.h"
 #include "net/ResponseHeaders.h"
+#include "net/WebRequest.h"
 #include "script/RegexObject.h"
 #include "text/CodePage.h"
 #include "text/TextOps.h"
@@ -98,7 +99,7 @@ void CheckCookieHelpers(const Text& oldCookies, const Text& newCookies) {
 // What the sender makes of a block, as WebRequest hands it over. One handle
 // serves every run: each block replaces the one before.
 bool SenderAccepts(const Text& block) {
-    static mvaddr::CurlRequest request;
+    static mvaddr::CurlRequest request(mvaddr::kMaxResponseBodyBytes);
     static const bool opened = mvaddr::CurlRequest::GlobalInit() && request.OpenSession("");
     Require(opened);
     return request.SetHeaders(block);
