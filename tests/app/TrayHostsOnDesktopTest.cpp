@@ -1,7 +1,7 @@
-// The real program on desktops whose tray is not a tray panel: one with a
-// StatusNotifier host on its session bus (the test runs inside
-// with-desktop.sh --status-notifier sni_watcher, with the trayer panel
-// running too), and one with no tray at all (with-desktop.sh --no-tray).
+// The real program on three desktops: one with a StatusNotifier host on its
+// session bus (the test runs inside with-desktop.sh --status-notifier
+// sni_watcher, with the trayer panel running too), one with only the trayer
+// panel (XEmbed), and one with no tray at all (with-desktop.sh --no-tray).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -160,6 +160,34 @@ TEST_F(StatusNotifierTray, TheHostsContextMenuRequestPopsUpTheMenu) {
     Shell("xdotool key Up Return");
     EXPECT_EQ(tool_->WaitExit(10s), std::optional<int>(0));
     EXPECT_TRUE(WaitUntil([] { return RegisteredItemOwners().empty(); }));
+}
+
+class XEmbedTray : public TrayHostDesktop {
+  protected:
+    void SetUp() override {
+        TrayHostDesktop::SetUp();
+        ASSERT_TRUE(WaitUntil([this] { return TrayIconOf(tool_->Pid()).has_value(); }));
+        icon_ = *TrayIconOf(tool_->Pid());
+    }
+
+    void clickIcon(int times) const {
+        Shell("xdotool mousemove --window " + std::to_string(icon_.id) + " 11 15 click --repeat " +
+              std::to_string(times) + " --delay 80 1");
+    }
+
+    WindowInfo icon_;
+};
+
+TEST_F(XEmbedTray, ASingleClickChangesNothingAndADoubleClickTogglesTheWindow) {
+    // The desktop's session bus has no StatusNotifier watcher.
+    EXPECT_TRUE(RegisteredItemOwners().empty());
+    for (const bool visible : {true, false}) {
+        clickIcon(1);
+        std::this_thread::sleep_for(500ms);
+        EXPECT_EQ(mainWindow().has_value(), visible);
+        clickIcon(2);
+        EXPECT_TRUE(WaitUntil([&] { return mainWindow().has_value() != visible; }));
+    }
 }
 
 class NoTray : public TrayHostDesktop {};
