@@ -99,6 +99,33 @@ class StatusNotifierTray : public TrayHostDesktop {
                " /StatusNotifierItem org.kde.StatusNotifierItem." + method + " int32:0 int32:0";
     }
 
+    // The window's WM_STATE: "Normal", "Iconic", or "withdrawn" without one.
+    std::string wmState() const {
+        return StateIn(Shell("xprop -id " + std::to_string(window_.id) + " WM_STATE").output);
+    }
+
+    // The next WM_STATE that `xprop -spy` reports; "" when none comes.
+    static std::string nextWmState(ChildProcess& spy) {
+        while (const std::optional<std::string> line = spy.ReadLine(5s)) {
+            const std::string state = StateIn(*line);
+            if (!state.empty()) {
+                return state;
+            }
+        }
+        return "";
+    }
+
+    static std::string StateIn(const std::string& xprop) {
+        if (xprop.find("WM_STATE:  not found.") != std::string::npos) {
+            return "withdrawn";
+        }
+        const std::string label = "window state: ";
+        const auto at = xprop.find(label);
+        return at == std::string::npos
+                   ? ""
+                   : xprop.substr(at + label.size(), xprop.find('\n', at) - at - label.size());
+    }
+
     std::string item_;  // the unique bus name the item registered with
 };
 
@@ -126,22 +153,12 @@ TEST_F(StatusNotifierTray, EachActivationTogglesTheWindowAndSecondaryActivationD
 
     // Two quick activations (a double click on such a host) show the window
     // and hide it again; xprop reports each change of its WM_STATE.
+    ASSERT_TRUE(WaitUntil([this] { return wmState() == "withdrawn"; }));
     ChildProcess spy({"/usr/bin/xprop", "-spy", "-id", std::to_string(window_.id), "WM_STATE"});
-    ASSERT_EQ(spy.ReadLine(5s), std::optional<std::string>("WM_STATE:  not found."));
+    ASSERT_EQ(nextWmState(spy), "withdrawn");
     Shell(call("Activate") + " && " + call("Activate"));
-    std::vector<std::string> changes;
-    while (changes.size() < 2) {
-        const std::optional<std::string> line = spy.ReadLine(5s);
-        if (!line) {
-            break;
-        }
-        if (line->find("window state:") != std::string::npos ||
-            line->find("not found") != std::string::npos) {
-            changes.push_back(*line);
-        }
-    }
-    EXPECT_EQ(changes,
-              (std::vector<std::string>{"\t\twindow state: Normal", "WM_STATE:  not found."}));
+    EXPECT_EQ(nextWmState(spy), "Normal");
+    EXPECT_EQ(nextWmState(spy), "withdrawn");
     std::this_thread::sleep_for(300ms);
     EXPECT_FALSE(mainWindow().has_value());
     EXPECT_FALSE(tool_->WaitExit(0ms).has_value());
