@@ -38,10 +38,33 @@ class TrayHostDesktop : public ::testing::Test {
 
     bool menuOpen() const { return PopupOf(tool_->Pid()).has_value(); }
 
-    // What the window manager says of the window: its WM_STATE and
-    // _NET_WM_STATE as xprop prints them.
-    std::string wmStateOf() const {
-        return Shell("xprop -id " + std::to_string(window_.id) + " WM_STATE _NET_WM_STATE").output;
+    std::string netWmState() const { return NetWmStateOf(window_.id); }
+
+    // The window's WM_STATE: "Normal", "Iconic", or "withdrawn" without one.
+    std::string wmState() const {
+        return StateIn(Shell("xprop -id " + std::to_string(window_.id) + " WM_STATE").output);
+    }
+
+    // The next WM_STATE that `xprop -spy` reports; "" when none comes.
+    static std::string nextWmState(ChildProcess& spy) {
+        while (const std::optional<std::string> line = spy.ReadLine(5s)) {
+            const std::string state = StateIn(*line);
+            if (!state.empty()) {
+                return state;
+            }
+        }
+        return "";
+    }
+
+    static std::string StateIn(const std::string& xprop) {
+        if (xprop.find("WM_STATE:  not found.") != std::string::npos) {
+            return "withdrawn";
+        }
+        const std::string label = "window state: ";
+        const auto at = xprop.find(label);
+        return at == std::string::npos
+                   ? ""
+                   : xprop.substr(at + label.size(), xprop.find('\n', at) - at - label.size());
     }
 
     std::unique_ptr<ChildProcess> tool_;
@@ -97,33 +120,6 @@ class StatusNotifierTray : public TrayHostDesktop {
     std::string call(const std::string& method) const {
         return "dbus-send --session --type=method_call --dest=" + item_ +
                " /StatusNotifierItem org.kde.StatusNotifierItem." + method + " int32:0 int32:0";
-    }
-
-    // The window's WM_STATE: "Normal", "Iconic", or "withdrawn" without one.
-    std::string wmState() const {
-        return StateIn(Shell("xprop -id " + std::to_string(window_.id) + " WM_STATE").output);
-    }
-
-    // The next WM_STATE that `xprop -spy` reports; "" when none comes.
-    static std::string nextWmState(ChildProcess& spy) {
-        while (const std::optional<std::string> line = spy.ReadLine(5s)) {
-            const std::string state = StateIn(*line);
-            if (!state.empty()) {
-                return state;
-            }
-        }
-        return "";
-    }
-
-    static std::string StateIn(const std::string& xprop) {
-        if (xprop.find("WM_STATE:  not found.") != std::string::npos) {
-            return "withdrawn";
-        }
-        const std::string label = "window state: ";
-        const auto at = xprop.find(label);
-        return at == std::string::npos
-                   ? ""
-                   : xprop.substr(at + label.size(), xprop.find('\n', at) - at - label.size());
     }
 
     std::string item_;  // the unique bus name the item registered with
@@ -224,24 +220,20 @@ TEST_F(NoTray, CloseMinimisesTheWindowAndItComesBack) {
     for (const auto& c : cases) {
         clickClose();
         ASSERT_TRUE(WaitUntil([this] { return !mainWindow(); })) << c.how;
-        ASSERT_TRUE(WaitUntil([this] {
-            return wmStateOf().find("window state: Iconic") != std::string::npos;
-        })) << wmStateOf();
-        EXPECT_NE(wmStateOf().find("_NET_WM_STATE_HIDDEN"), std::string::npos) << wmStateOf();
+        ASSERT_TRUE(WaitUntil([this] { return wmState() == "Iconic"; })) << wmState();
+        EXPECT_NE(netWmState().find("_NET_WM_STATE_HIDDEN"), std::string::npos) << netWmState();
         EXPECT_FALSE(tool_->WaitExit(300ms).has_value());
 
         c.bringBack();
         EXPECT_TRUE(WaitUntil([this] { return mainWindow().has_value(); })) << c.how;
-        EXPECT_NE(wmStateOf().find("window state: Normal"), std::string::npos) << wmStateOf();
+        EXPECT_EQ(wmState(), "Normal") << c.how;
         EXPECT_EQ(mainWindow()->x, window_.x) << c.how;
     }
 }
 
 TEST_F(NoTray, ClosingTheMinimisedWindowThroughTheWindowManagerEndsWithExitCodeZero) {
     clickClose();
-    ASSERT_TRUE(WaitUntil([this] {
-        return wmStateOf().find("window state: Iconic") != std::string::npos;
-    })) << wmStateOf();
+    ASSERT_TRUE(WaitUntil([this] { return wmState() == "Iconic"; })) << wmState();
     Shell("wmctrl -i -c " + std::to_string(window_.id));
     EXPECT_EQ(tool_->WaitExit(10s), std::optional<int>(0));
 }
