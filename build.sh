@@ -21,7 +21,7 @@ PACKAGES=(
   tinyproxy
   # a real desktop for the window tests
   xvfb openbox trayer xcompmgr xdotool x11-utils x11-xserver-utils wmctrl xclip xdg-utils
-  imagemagick
+  imagemagick dbus-daemon dbus-bin
 )
 
 install_packages() {

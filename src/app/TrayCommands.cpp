@@ -79,12 +79,35 @@ void BuildTrayMenu() {
     }
 }
 
+TrayAction TrayActionFor(TrayHost host, int code) {
+    switch (code) {
+        case TrayIcon::kClick:
+            return host == TrayHost::StatusNotifier ? TrayAction::ToggleWindow
+                                                    : TrayAction::Nothing;
+        case TrayIcon::kDoubleClick:
+            return TrayAction::ToggleWindow;
+        case TrayIcon::kContextClick:
+            return TrayAction::PopUpMenu;
+        default:
+            return TrayAction::Nothing;
+    }
+}
+
 void OnTrayIconEvent(int code) {
-    if (code == TrayIcon::kDoubleClick) {
-        ToggleWindowVisibility();
-    } else if (code == TrayIcon::kContextClick) {
-        const QPoint pointer = QCursor::pos();
-        TrayMenu().popUp(pointer.x(), pointer.y());
+    MainWindow* window = LoadedMainWindow();
+    const TrayIcon* icon = window != nullptr ? window->trayIcon() : nullptr;
+    const TrayHost host = icon != nullptr ? icon->kind() : TrayHost::XEmbed;
+    switch (TrayActionFor(host, code)) {
+        case TrayAction::ToggleWindow:
+            ToggleWindowVisibility();
+            break;
+        case TrayAction::PopUpMenu: {
+            const QPoint pointer = QCursor::pos();
+            TrayMenu().popUp(pointer.x(), pointer.y());
+            break;
+        }
+        case TrayAction::Nothing:
+            break;
     }
 }
 

@@ -1,6 +1,9 @@
 #include "app/TrayIcon.h"
 
 #include <QBuffer>
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QGuiApplication>
 #include <QImageReader>
 
 #include "kit/QtText.h"
@@ -24,6 +27,26 @@ QIcon IconFromFile(const ByteSet& iconFile) {
     return icon;
 }
 
+// Qt puts a tray icon on D-Bus, in place of an XEmbed window, when the
+// session bus has a StatusNotifier watcher with a registered host at the
+// moment the first icon is made, and keeps that choice for the whole process.
+// This asks the bus the same question, through the watcher's introspected
+// property, once, before the first icon is made. Only the desktop platforms
+// (X11 and Wayland) have a D-Bus tray; elsewhere the bus is not asked.
+bool StatusNotifierHostRegistered() {
+    static const bool registered = [] {
+        const QString platform = QGuiApplication::platformName();
+        if (platform != QLatin1String("xcb") && !platform.startsWith(QLatin1String("wayland"))) {
+            return false;
+        }
+        const QString watcher = QStringLiteral("org.kde.StatusNotifierWatcher");
+        QDBusInterface host(watcher, QStringLiteral("/StatusNotifierWatcher"), watcher,
+                            QDBusConnection::sessionBus());
+        return host.isValid() && host.property("IsStatusNotifierHostRegistered").toBool();
+    }();
+    return registered;
+}
+
 int EventCodeOf(QSystemTrayIcon::ActivationReason reason) {
     switch (reason) {
         case QSystemTrayIcon::Trigger:
@@ -39,8 +62,8 @@ int EventCodeOf(QSystemTrayIcon::ActivationReason reason) {
 
 }  // namespace
 
-TrayIcon::TrayIcon(const ByteSet& iconFile, const Text& tip,
-                   std::function<void(int code)> onEvent) {
+TrayIcon::TrayIcon(const ByteSet& iconFile, const Text& tip, std::function<void(int code)> onEvent)
+    : kind_(StatusNotifierHostRegistered() ? TrayHost::StatusNotifier : TrayHost::XEmbed) {
     icon_.setIcon(IconFromFile(iconFile));
     icon_.setToolTip(ToQString(tip));
     QObject::connect(&icon_, &QSystemTrayIcon::activated, &icon_,
@@ -59,6 +82,21 @@ void TrayIcon::remove() {
 
 bool TrayIcon::isShown() const {
     return icon_.isVisible();
+}
+
+TrayHost TrayIcon::kind() const {
+    return assumedHost_.value_or(kind_);
+}
+
+TrayHost TrayIcon::currentHost() const {
+    if (assumedHost_) {
+        return *assumedHost_;
+    }
+    return QSystemTrayIcon::isSystemTrayAvailable() ? kind_ : TrayHost::None;
+}
+
+void TrayIcon::assumeHost(TrayHost host) {
+    assumedHost_ = host;
 }
 
 QIcon TrayIcon::icon() const {

@@ -2,14 +2,23 @@
 
 #include <QSystemTrayIcon>
 #include <functional>
+#include <optional>
 
 #include "text/Text.h"
 
 namespace mvaddr {
 
+// What shows the tool's tray icon on this desktop.
+enum class TrayHost {
+    None,            // no tray: the icon is not on screen
+    XEmbed,          // a tray panel that embeds the icon's own X window
+    StatusNotifier,  // a StatusNotifier host that draws the icon from D-Bus
+};
+
 // The window's icon in the notification area. It reports the user's clicks as
-// event codes: 1 a left click, 2 a double click, 3 a right click or the
-// context-menu key. Other clicks are not reported.
+// event codes: 1 a left click, or the activation a StatusNotifier host sends
+// for one; 2 a double click; 3 a right click, the context-menu key or the
+// host's context-menu request. Other clicks are not reported.
 class TrayIcon {
   public:
     enum EventCode : int { kClick = 1, kDoubleClick = 2, kContextClick = 3 };
@@ -19,11 +28,23 @@ class TrayIcon {
 
     void remove();
     bool isShown() const;
+    // The kind of host the icon is made for: StatusNotifier when the session
+    // bus had a StatusNotifier host as the icon was made, XEmbed otherwise.
+    // It stays so for the icon's life.
+    TrayHost kind() const;
+    // The host that shows the icon now: its kind, or None while the desktop
+    // has no tray at all.
+    TrayHost currentHost() const;
+    // Lets a test on a display without a tray act as if `host` showed the icon.
+    void assumeHost(TrayHost host);
     // The icon's images, for tests.
     QIcon icon() const;
     QString toolTip() const;
 
   private:
+    // Set before icon_ is made, from the same facts Qt then reads.
+    TrayHost kind_;
+    std::optional<TrayHost> assumedHost_;
     QSystemTrayIcon icon_;
 };
 

@@ -9,6 +9,7 @@
 #include "app/RunTime.h"
 #include "app/Settings.h"
 #include "app/ToolTexts.h"
+#include "app/TrayIcon.h"
 #include "app/TrayMenuItem.h"
 #include "kit/QtText.h"
 #include "text/TextOps.h"
@@ -42,8 +43,16 @@ void OpenContactLink() {
 }
 
 void HideMainWindow() {
-    if (MainWindow* window = LoadedMainWindow()) {
+    MainWindow* window = LoadedMainWindow();
+    if (window == nullptr) {
+        return;
+    }
+    const TrayIcon* icon = window->trayIcon();
+    if (icon != nullptr && icon->currentHost() != TrayHost::None) {
         window->window().hide();
+    } else {
+        // A hidden window could neither be brought back nor closed.
+        window->window().showMinimized();
     }
 }
 

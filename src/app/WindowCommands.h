@@ -13,7 +13,9 @@ void PasteAddress();
 void TogglePinOnTop();
 // Opens the messenger's contact link; a failure is not reported.
 void OpenContactLink();
-// Hides the window; the tool stays in the notification area.
+// Hides the window; the tool stays in the notification area. While the
+// desktop has no tray to show the icon, it minimises the window to the task
+// bar instead, so that the window stays within reach.
 void HideMainWindow();
 // Shows the window and brings it to the front, not pinned: what another copy
 // of the tool asks of this one.

@@ -74,6 +74,7 @@ TEST_F(CommandsTest, OpensTheContactLinkFromTheButtonAndTheMenuAndReportsNoFailu
 }
 
 TEST_F(CommandsTest, CloseHidesTheWindowAndADoubleClickOnTheIconTogglesIt) {
+    window().trayIcon()->assumeHost(TrayHost::XEmbed);
     FormWindow& form = window().window();
     Click(window().closeButton());
     EXPECT_FALSE(form.isVisible());

@@ -1,10 +1,23 @@
 #!/usr/bin/env bash
 # Runs a command inside a desktop of its own: an Xvfb display that no other
-# run uses, the openbox window manager, a trayer tray host and the xcompmgr
-# compositor, with temporary XDG folders. Every process started here is ended
-# when the command ends, also when it fails.
-#   with-desktop.sh COMMAND [ARGS...]
+# run uses, a session bus of its own, the openbox window manager, a trayer
+# tray host and the xcompmgr compositor, with temporary XDG folders. Every
+# process started here is ended when the command ends, also when it fails.
+#   with-desktop.sh [--no-tray] [--status-notifier WATCHER] COMMAND [ARGS...]
+# --no-tray: no XEmbed tray host (trayer) runs.
+# --status-notifier WATCHER: runs the program WATCHER on the session bus and
+#   waits until it owns org.kde.StatusNotifierWatcher (a StatusNotifier tray).
 set -u
+
+tray=yes
+watcher=
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --no-tray) tray=no; shift ;;
+    --status-notifier) watcher=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
 
 pids=()
 tmp=$(mktemp -d /tmp/mvaddr-desktop.XXXXXX)
@@ -35,19 +48,44 @@ export XDG_RUNTIME_DIR="$tmp/runtime" XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME=
 export XDG_CACHE_HOME="$tmp/cache" MVADDR_DESKTOP_TMP="$tmp"
 unset QT_QPA_PLATFORM
 
+# A session bus of the desktop's own: programs find no bus of the caller's,
+# and libdbus does not launch a stray one for the display.
+exec {busfd}<> <(:)
+dbus-daemon --session --nofork --nopidfile --address="unix:path=$tmp/bus" \
+  --print-address="$busfd" >"$tmp/dbus.log" 2>&1 &
+pids+=($!)
+read -r -t 20 -u "$busfd" DBUS_SESSION_BUS_ADDRESS || {
+  echo "with-desktop: the session bus did not start" >&2
+  cat "$tmp/dbus.log" >&2
+  exit 1
+}
+export DBUS_SESSION_BUS_ADDRESS
+if [ -n "$watcher" ]; then
+  "$watcher" >"$tmp/watcher.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 200); do
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+      org.freedesktop.DBus.NameHasOwner string:org.kde.StatusNotifierWatcher 2>/dev/null |
+      grep -q 'boolean true' && break
+    sleep 0.05
+  done
+fi
+
 openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
   sleep 0.05
 done
-trayer --edge bottom --align right --widthtype request --height 32 >"$tmp/trayer.log" 2>&1 &
-pids+=($!)
 xcompmgr >"$tmp/xcompmgr.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do
-  xdotool search --classname '^panel$' >/dev/null 2>&1 && break
-  sleep 0.05
-done
+if [ "$tray" = yes ]; then
+  trayer --edge bottom --align right --widthtype request --height 32 >"$tmp/trayer.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do
+    xdotool search --classname '^panel$' >/dev/null 2>&1 && break
+    sleep 0.05
+  done
+fi
 
 "$@"
