@@ -61,7 +61,9 @@ grep -q '<svg' "$root/usr/share/icons/hicolor/scalable/apps/mvaddr.svg" || fail 
 tool="$root/usr/bin/mvaddr"
 help=$(env -i "$tool" --help 2>&1)
 code=$?
-[ "$code" -eq 0 ] && grep -qF -- "--endpoint" <<<"$help" || fail "--help ended with $code: $help"
+if [ "$code" -ne 0 ] || ! grep -qF -- "--endpoint" <<<"$help"; then
+  fail "--help ended with $code: $help"
+fi
 
 # The installed tool on the desktop: its window comes up with the class the
 # entry names, and it runs in its own folder, where only it lies.
