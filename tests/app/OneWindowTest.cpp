@@ -3,7 +3,6 @@
 // and the taskbar see one X window for the tool's whole life.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <thread>
