@@ -22,6 +22,8 @@ PACKAGES=(
   # a real desktop for the window tests
   xvfb openbox trayer xcompmgr xdotool x11-utils x11-xserver-utils wmctrl xclip xdg-utils
   imagemagick dbus-daemon dbus-bin
+  # a Wayland session with XWayland, and the installed desktop entry's check
+  weston xwayland qt6-wayland desktop-file-utils
 )
 
 install_packages() {
@@ -72,10 +74,7 @@ cmd_run() {
   install_packages
   configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMVADDR_BUILD_TESTS=OFF \
     -DMVADDR_BUILD_BENCHMARKS=OFF
-  if [ -x build/src/app/mvaddr ]; then
-    exec build/src/app/mvaddr "$@"
-  fi
-  echo "Built the utility library; the tool itself is not part of the build yet."
+  exec build/src/app/mvaddr "$@"
 }
 
 cmd_test() {

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 
 #include "kit/QtText.h"
 
@@ -27,6 +28,11 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
                                      QStringLiteral("number"));
     parser.addOptions({pagePrefix, endpoint, contact});
     result.helpText = parser.helpText();
+    if (QCoreApplication::instance() == nullptr && !arguments.isEmpty()) {
+        // Without an application object Qt cannot know the program's name
+        // for the usage line.
+        result.helpText.replace(QStringLiteral("<executable_name>"), arguments.constFirst());
+    }
 
     if (!parser.parse(arguments)) {
         result.outcome = CommandLine::Outcome::Error;
@@ -53,6 +59,14 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         result.settings.contactNumber = FromQString(parser.value(contact));
     }
     return result;
+}
+
+QStringList ArgumentsOf(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    }
+    return arguments;
 }
 
 }  // namespace mvaddr

@@ -1,5 +1,7 @@
 #include "app/Startup.h"
 
+#include <QtGlobal>
+
 #include "app/Globals.h"
 #include "app/MainWindow.h"
 #include "app/ParseCommand.h"
@@ -30,7 +32,22 @@ void BindMainWindowEvents(MainWindow& window) {
     }
 }
 
+constexpr char kPlatformVariable[] = "QT_QPA_PLATFORM";
+
 }  // namespace
+
+bool ChooseX11Platform() {
+    if (qEnvironmentVariableIsSet(kPlatformVariable)) {
+        return false;
+    }
+    // Qt tries the platforms of the list in turn.
+    qputenv(kPlatformVariable, "xcb;wayland");
+    return true;
+}
+
+void ForgetPlatformChoice() {
+    qunsetenv(kPlatformVariable);
+}
 
 int ProgramMain() {
     InitGlobals();

@@ -13,12 +13,9 @@
 
 int main(int argc, char* argv[]) {
     using namespace mvaddr;
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("mvaddr"));
-    // The tool runs in the folder of its executable, wherever it was started.
-    QDir::setCurrent(QApplication::applicationDirPath());
-
-    const CommandLine commandLine = ParseCommandLine(QApplication::arguments());
+    // The command line comes first, before anything connects to a display:
+    // --help and a mistaken option answer on a machine without one.
+    const CommandLine commandLine = ParseCommandLine(ArgumentsOf(argc, argv));
     if (commandLine.outcome == CommandLine::Outcome::ShowHelp) {
         std::fputs(qPrintable(commandLine.helpText), stdout);
         return 0;
@@ -28,6 +25,15 @@ int main(int argc, char* argv[]) {
                      qPrintable(commandLine.helpText));
         return 1;
     }
+
+    const bool platformChosen = ChooseX11Platform();
+    QApplication application(argc, argv);
+    if (platformChosen) {
+        ForgetPlatformChoice();
+    }
+    QApplication::setApplicationName(QStringLiteral("mvaddr"));
+    // The tool runs in the folder of its executable, wherever it was started.
+    QDir::setCurrent(QApplication::applicationDirPath());
     UseSettings(commandLine.settings);
 
     QApplication::setFont(QFont(QStringLiteral("微软雅黑"), 9));

@@ -2,9 +2,34 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShowEvent>
 #include <QWindow>
 
+#include "sys/DisplayConnection.h"
+
 namespace mvaddr {
+namespace {
+
+bool OnX11() {
+    return QGuiApplication::platformName() == QStringLiteral("xcb");
+}
+
+// Sets the window manager's "above" state of an X window directly: a shown
+// or minimised window through a request to the window manager, a hidden one
+// in the property the window manager reads when the window is mapped again.
+void SetX11AboveState(WId window, bool above) {
+    DisplayConnection display;
+    const auto id = static_cast<WindowId>(window);
+    if (display.ShowState(id) == WindowShowState::Hidden) {
+        display.PresetStaysOnTop(id, above);
+    } else {
+        display.RequestStaysOnTop(id, above);
+    }
+    // Qt's connection maps the window next; the state is in place by then.
+    display.Sync();
+}
+
+}  // namespace
 
 FormWindow::FormWindow(int width, int height) : QWidget(nullptr, Qt::FramelessWindowHint) {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -22,10 +47,21 @@ void FormWindow::centreOnScreen() {
 }
 
 bool FormWindow::isAlwaysOnTop() const {
-    return windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    return alwaysOnTop_;
 }
 
 void FormWindow::setAlwaysOnTop(bool onTop) {
+    alwaysOnTop_ = onTop;
+    if (OnX11()) {
+        // Qt's xcb platform destroys and recreates the native window at the
+        // next show after Qt::WindowStaysOnTopHint changed (a new window id
+        // for the window manager and the taskbar each time): the state is
+        // kept at the X level instead, and Qt's flags stay as they are.
+        if (const WId window = internalWinId()) {
+            SetX11AboveState(window, onTop);
+        }
+        return;
+    }
     Qt::WindowFlags flags = windowFlags();
     flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
     // QWidget::setWindowFlags would destroy and recreate the native window
@@ -34,6 +70,18 @@ void FormWindow::setAlwaysOnTop(bool onTop) {
     overrideWindowFlags(flags);
     if (QWindow* handle = windowHandle()) {
         handle->setFlags(flags);
+    }
+}
+
+void FormWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Qt sends this event just before it maps the window. The window manager
+    // drops the state of a window it no longer manages (a hidden one, or one
+    // not yet shown), so it is set again for each show.
+    if (alwaysOnTop_ && OnX11() && !event->spontaneous()) {
+        if (const WId window = internalWinId()) {
+            SetX11AboveState(window, true);
+        }
     }
 }
 

@@ -7,7 +7,8 @@ namespace mvaddr {
 
 // A frameless top-level window of fixed size whose look comes wholly from its
 // controls (a WindowFrame paints its surface; what it leaves transparent stays
-// transparent). Controls are found by their form names.
+// transparent). Controls are found by their form names. It keeps one native
+// window from its first show to its end.
 class FormWindow : public QWidget {
   public:
     FormWindow(int width, int height);
@@ -16,7 +17,8 @@ class FormWindow : public QWidget {
     void centreOnScreen();
 
     // The window's stay-on-top state. Changing it neither moves, resizes nor
-    // activates the window, and keeps the same native window.
+    // activates the window, keeps the same native window, and holds across
+    // hiding and showing.
     bool isAlwaysOnTop() const;
     void setAlwaysOnTop(bool onTop);
 
@@ -25,6 +27,12 @@ class FormWindow : public QWidget {
     Control* control(const char* name) const {
         return findChild<Control*>(QString::fromUtf8(name));
     }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    bool alwaysOnTop_ = false;
 };
 
 }  // namespace mvaddr
