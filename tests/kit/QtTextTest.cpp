@@ -2,16 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../support/MemoryLimitedChild.h"
 
 namespace mvaddr {
 namespace {
 
+// `piece` `times` over, copied by doubling (fast also in unoptimised builds).
 Text Repeated(const Text& piece, std::size_t times) {
-    Text result;
-    result.reserve(piece.size() * times);
-    for (std::size_t i = 0; i < times; ++i) {
-        result += piece;
+    Text result(piece.size() * times, '\0');
+    std::copy(piece.begin(), piece.end(), result.begin());
+    for (std::size_t done = piece.size(); done < result.size(); done *= 2) {
+        std::copy_n(result.begin(), std::min(done, result.size() - done), result.begin() + done);
     }
     return result;
 }
@@ -40,13 +43,14 @@ TEST(QtText, CrossesTheEdgeInBothDirections) {
 
 // A text too large for the memory left crosses as the empty text instead of
 // ending the program. The child process may grow by 4 MB; Qt's own UTF-8
-// conversion of the 4 M characters wants 12 MB.
+// conversion of the 16 M characters wants 48 MB at once, a block the
+// allocator always maps afresh (memory freed earlier cannot serve it).
 TEST(QtText, ATextTooLargeForTheMemoryLeftCrossesEmpty) {
     if (!test::kAddressSpaceCapWorks) {
         GTEST_SKIP() << "the sanitizers need their address space";
     }
     constexpr std::size_t kHeadroom = 4 << 20;
-    constexpr qsizetype kCharacters = 4 << 20;
+    constexpr qsizetype kCharacters = 16 << 20;
     const QString string = QString::fromUtf8("\u4E2D").repeated(kCharacters);
     const Text text = Repeated("\xD6\xD0", kCharacters);
     EXPECT_EQ(test::ExitCodeWithMemoryHeadroom(kHeadroom,

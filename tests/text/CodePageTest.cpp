@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "../support/MemoryLimitedChild.h"
@@ -95,12 +96,13 @@ TEST(Units, CrossBetweenCodePage936AndUtf16InMemory) {
     EXPECT_EQ(UnitsToText(u"e\u0301"), "\xA8\xA6");
 }
 
-template <typename String>
-String Repeated(const String& piece, std::size_t times) {
-    String result;
-    result.reserve(piece.size() * times);
-    for (std::size_t i = 0; i < times; ++i) {
-        result.insert(result.end(), piece.begin(), piece.end());
+// `piece` `times` over, copied by doubling (fast also in unoptimised builds).
+template <typename Sequence>
+Sequence Repeated(const Sequence& piece, std::size_t times) {
+    Sequence result(piece.size() * times, {});
+    std::copy(piece.begin(), piece.end(), result.begin());
+    for (std::size_t done = piece.size(); done < result.size(); done *= 2) {
+        std::copy_n(result.begin(), std::min(done, result.size() - done), result.begin() + done);
     }
     return result;
 }
@@ -140,14 +142,15 @@ TEST(CodePage, LongTextsConvertWholeAcrossChunkBoundaries) {
 }
 
 // A conversion whose result the process has no memory for gives the empty
-// result and the program goes on. The child process may grow by 4 MB, and
-// each conversion here needs more.
+// result and the program goes on. The child process may grow by 4 MB; each
+// conversion here needs a block of 32 MB or more, which the allocator always
+// maps afresh (memory freed earlier in the process cannot serve it).
 TEST(CodePage, ATextTooLargeForTheMemoryLeftGivesAnEmptyResult) {
     if (!test::kAddressSpaceCapWorks) {
         GTEST_SKIP() << "the sanitizers need their address space";
     }
     constexpr std::size_t kHeadroom = 4 << 20;
-    constexpr std::size_t kTimes = 4 << 20;
+    constexpr std::size_t kTimes = 16 << 20;
     const Text ansi = Repeated<Text>("\xD6\xD0", kTimes);
     const Text utf8 = Repeated<Text>("\xE4\xB8\xAD", kTimes);
     const ByteSet utf16 = Repeated(Utf16Of(u"\u4E2D"), kTimes);
