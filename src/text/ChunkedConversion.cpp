@@ -73,28 +73,27 @@ UConverter* ConverterFor(int codePage) {
 
 // Feeds `source` to `step` (one converter call: target, target limit,
 // source, source limit, flush, status) a chunk at a time and collects what
-// it writes. The result grows by the worst case of a chunk whenever less
-// room than that is left, and again when the converter still runs out of it.
+// it writes. Before each pass the result grows to hold the chunk's worst
+// case; should the converter still run out of room, the next pass goes on
+// from where it stopped.
 template <typename Result, typename Source, typename Step>
 std::optional<Result> ConvertInChunks(Source source, std::size_t chunk, std::size_t perElement,
                                       Step step) {
     chunk = std::clamp<std::size_t>(chunk, 1, kMaxSpan);
-    const std::optional<std::size_t> perChunk = WorstCaseLength(chunk, perElement);
-    if (!perChunk) {
-        return std::nullopt;
-    }
     Result result;
     std::size_t used = 0;
     auto next = source.data();
     const auto end = next + source.size();
     while (true) {
-        const auto chunkEnd = next + std::min(static_cast<std::size_t>(end - next), chunk);
+        const std::size_t length = std::min(static_cast<std::size_t>(end - next), chunk);
+        const auto chunkEnd = next + length;
         const bool last = chunkEnd == end;
-        if (result.size() - used < *perChunk) {
-            if (*perChunk > result.max_size() - used) {
-                return std::nullopt;
-            }
-            result.resize(used + *perChunk);
+        const std::optional<std::size_t> room = WorstCaseLength(length, perElement);
+        if (!room || *room > result.max_size() - used) {
+            return std::nullopt;
+        }
+        if (result.size() - used < *room) {
+            result.resize(used + *room);
         }
         auto target = result.data() + used;
         const auto targetLimit = target + std::min(result.size() - used, kMaxSpan);
@@ -102,7 +101,7 @@ std::optional<Result> ConvertInChunks(Source source, std::size_t chunk, std::siz
         step(&target, targetLimit, &next, chunkEnd, last, &status);
         used = static_cast<std::size_t>(target - result.data());
         if (status == U_BUFFER_OVERFLOW_ERROR) {
-            continue;  // the rest of this chunk goes on with more room
+            continue;  // the rest goes on from here, with room made again
         }
         if (U_FAILURE(status)) {
             return std::nullopt;
@@ -112,6 +111,7 @@ std::optional<Result> ConvertInChunks(Source source, std::size_t chunk, std::siz
         }
     }
     result.resize(used);
+    result.shrink_to_fit();
     return result;
 }
 
