@@ -81,6 +81,16 @@ std::optional<Result> ConvertInChunks(Source source, std::size_t chunk, std::siz
                                       Step step) {
     chunk = std::clamp<std::size_t>(chunk, 1, kMaxSpan);
     Result result;
+    // One block for the worst case of the whole result, as a one-piece
+    // conversion takes: only the part written is touched. Without that
+    // block the result grows a chunk at a time.
+    if (const auto whole = WorstCaseLength(source.size(), perElement);
+        whole && *whole <= result.max_size()) {
+        try {
+            result.reserve(*whole);
+        } catch (const std::bad_alloc&) {
+        }
+    }
     std::size_t used = 0;
     auto next = source.data();
     const auto end = next + source.size();
@@ -111,7 +121,9 @@ std::optional<Result> ConvertInChunks(Source source, std::size_t chunk, std::siz
         }
     }
     result.resize(used);
-    result.shrink_to_fit();
+    if (result.capacity() - used > used / 2) {
+        result.shrink_to_fit();  // the worst case was far off: give the rest back
+    }
     return result;
 }
 
