@@ -17,9 +17,15 @@ namespace mvaddr {
 namespace {
 
 constexpr char kShowRequest = 'S';
-// A later start may meet the holder between binding and listening; it tries
-// again this often before it gives up.
-constexpr int kConnectAttempts = 200;
+// What the holder sends every later start of its user on connecting: the
+// later start believes the name held only once it has this answer.
+constexpr char kHolderAnswer = 'H';
+// How long a start may look for the holder of a taken name, the wait for its
+// answer included. Anyone can bind an abstract name first, listen and never
+// accept or answer; a start that meets such a socket must not wait on it.
+constexpr auto kFindHolderLimit = std::chrono::milliseconds(1500);
+// A later start may meet the holder between binding and listening, or a
+// holder whose backlog is full; it tries again after this pause.
 constexpr auto kConnectRetryPause = std::chrono::milliseconds(5);
 // How many later starts may wait connected at the same time.
 constexpr std::size_t kMaxWaitingPeers = 64;
@@ -37,17 +43,10 @@ struct SocketAddress {
     socklen_t length = 0;
 };
 
-// The abstract name (a leading zero byte, then the name's bytes). A name too
-// long for the address is replaced by its hash.
+// The abstract address: a leading zero byte, then the socket name.
 SocketAddress AddressOf(const Text& name) {
-    const std::string prefix = "mvaddr.instance." + std::to_string(geteuid()) + ".";
-    std::string abstractName = prefix + name;
+    const std::string abstractName = InstanceLock::SocketName(name);
     SocketAddress result;
-    if (abstractName.size() + 1 > sizeof(result.address.sun_path)) {
-        char hash[17];
-        std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Fnv1a(name)));
-        abstractName = prefix + "#" + hash;
-    }
     result.address.sun_family = AF_UNIX;
     abstractName.copy(result.address.sun_path + 1, abstractName.size());
     result.length =
@@ -69,6 +68,46 @@ void CloseIfOpen(int& fd) {
     if (fd >= 0) {
         close(fd);
         fd = -1;
+    }
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Connects to whoever listens on the name without waiting (a full backlog
+// fails at once with EAGAIN); -1 with errno set when it cannot.
+int ConnectNow(const SocketAddress& address) {
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd >= 0 &&
+        connect(fd, reinterpret_cast<const sockaddr*>(&address.address), address.length) != 0) {
+        const int error = errno;
+        CloseIfOpen(fd);
+        errno = error;
+    }
+    return fd;
+}
+
+// Waits until `deadline` at most for the holder's answer on `fd`.
+bool HolderAnswers(int fd, Clock::time_point deadline) {
+    while (true) {
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) {
+            return false;
+        }
+        pollfd answer{fd, POLLIN, 0};
+        const int ready = poll(&answer, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        if (ready <= 0) {
+            return false;
+        }
+        char byte = 0;
+        const ssize_t got = recv(fd, &byte, 1, MSG_DONTWAIT);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN)) {
+            continue;
+        }
+        return got == 1 && byte == kHolderAnswer;
     }
 }
 
@@ -160,7 +199,14 @@ struct InstanceLock::Impl {
         if (peer < 0) {
             return;
         }
-        if (!PeerIsSameUser(peer) || peers.size() >= kMaxWaitingPeers) {
+        if (!PeerIsSameUser(peer)) {
+            CloseIfOpen(peer);
+            return;
+        }
+        // The socket is new and empty, so the byte fits without waiting.
+        [[maybe_unused]] const auto sent =
+            send(peer, &kHolderAnswer, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (peers.size() >= kMaxWaitingPeers) {
             CloseIfOpen(peer);
             return;
         }
@@ -175,16 +221,6 @@ struct InstanceLock::Impl {
         }
         close(peer);
     }
-
-    // Connects to the holder of the name; -1 when nobody listens on it.
-    int Connect(const SocketAddress& address) {
-        int fd = NewSocket();
-        if (fd >= 0 &&
-            connect(fd, reinterpret_cast<const sockaddr*>(&address.address), address.length) != 0) {
-            CloseIfOpen(fd);
-        }
-        return fd;
-    }
 };
 
 InstanceLock::InstanceLock(std::function<void()> onShowRequest) : impl_(std::make_unique<Impl>()) {
@@ -193,32 +229,53 @@ InstanceLock::InstanceLock(std::function<void()> onShowRequest) : impl_(std::mak
 
 InstanceLock::~InstanceLock() = default;
 
+std::string InstanceLock::SocketName(const Text& name) {
+    const std::string prefix = "mvaddr.instance." + std::to_string(geteuid()) + ".";
+    // The address holds the name after a leading zero byte.
+    constexpr std::size_t kMaxLength = sizeof(sockaddr_un::sun_path) - 1;
+    if (prefix.size() + name.size() <= kMaxLength) {
+        return prefix + name;
+    }
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Fnv1a(name)));
+    return prefix + "#" + hash;
+}
+
 InstanceLock::Outcome InstanceLock::Take(const Text& name) {
     const SocketAddress address = AddressOf(name);
-    for (int attempt = 0; attempt < kConnectAttempts; ++attempt) {
+    const Clock::time_point deadline = Clock::now() + kFindHolderLimit;
+    while (true) {
         if (impl_->Bind(address)) {
             return impl_->Serve() ? Outcome::Taken : Outcome::Unavailable;
         }
         if (errno != EADDRINUSE) {
             return Outcome::Unavailable;
         }
-        impl_->holderFd = impl_->Connect(address);
-        if (impl_->holderFd >= 0) {
-            if (PeerIsSameUser(impl_->holderFd)) {
-                return Outcome::HeldByAnother;
+        int fd = ConnectNow(address);
+        if (fd >= 0) {
+            // A socket of another user, or one that does not answer as a
+            // holder does, is not ours.
+            if (!PeerIsSameUser(fd) || !HolderAnswers(fd, deadline)) {
+                CloseIfOpen(fd);
+                return Outcome::Unavailable;
             }
-            CloseIfOpen(impl_->holderFd);
+            impl_->holderFd = fd;
+            return Outcome::HeldByAnother;
+        }
+        // ECONNREFUSED: the holder has bound the name but listens not yet,
+        // or has just ended. EAGAIN: its backlog is full. Look again.
+        if ((errno != ECONNREFUSED && errno != EAGAIN) || Clock::now() >= deadline) {
             return Outcome::Unavailable;
         }
-        // The holder has bound the name but listens not yet, or has just
-        // ended: look again.
         std::this_thread::sleep_for(kConnectRetryPause);
     }
-    return Outcome::Unavailable;
 }
 
 bool InstanceLock::RequestShow() {
-    return impl_->holderFd >= 0 && send(impl_->holderFd, &kShowRequest, 1, MSG_NOSIGNAL) == 1;
+    // The socket does not block: a holder that reads nothing cannot hold
+    // this start up.
+    return impl_->holderFd >= 0 &&
+           send(impl_->holderFd, &kShowRequest, 1, MSG_DONTWAIT | MSG_NOSIGNAL) == 1;
 }
 
 }  // namespace mvaddr

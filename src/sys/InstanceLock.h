@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "text/Text.h"
 
@@ -11,15 +12,20 @@ namespace mvaddr {
 // when it dies: an abstract Unix socket whose name carries the user id and
 // the lock's name. Taking it is one atomic step (binding the name), so of
 // two copies started at once exactly one holds it. The holder listens on the
-// socket on a thread of its own; a later start connects to it, which tells
-// that the name is held, and can ask the holder to show its window.
+// socket on a thread of its own and answers every later start of its user
+// at once; a later start connects to it, which with that answer tells that
+// the name is held, and can ask the holder to show its window. Anyone can
+// bind an abstract name, so finding the holder is bounded in time (1.5 s at
+// most) and a socket that is not the user's or does not answer counts as not
+// ours.
 class InstanceLock {
   public:
     enum class Outcome {
         Taken,          // this lock now holds the name
         HeldByAnother,  // a process of this user holds it; this lock is connected to it
-        Unavailable,    // the name can be neither taken nor reached (no sockets, or
-                        // another user's process sits on it)
+        Unavailable,    // the name can be neither taken nor reached: no sockets, or
+                        // another user's process sits on it, or a socket on it
+                        // does not answer (in time)
     };
 
     // `onShowRequest` runs on the lock's own thread for each show request
@@ -31,6 +37,10 @@ class InstanceLock {
     InstanceLock& operator=(const InstanceLock&) = delete;
 
     Outcome Take(const Text& name);
+    // The abstract socket name (without its leading zero byte) that stands
+    // for `name` for this user. A name too long for the address is replaced
+    // by its hash.
+    static std::string SocketName(const Text& name);
     // After HeldByAnother: asks the holder to show its window. False when
     // the request could not be sent.
     bool RequestShow();

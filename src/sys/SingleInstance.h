@@ -25,7 +25,8 @@ void SetShowRequestHandler(std::function<void()> handler);
 // the running copy's window to the front when `activate` is true (or, when
 // that copy shows no window, asks it to show one); and ends the program with
 // exit code 0 through EndProgram. When the name can be neither taken nor
-// reached, the copy runs on without holding it.
+// reached (another user's socket sits on it, or one that does not answer
+// within 1.5 s), the copy runs on without holding it.
 void ForbidSecondInstance(std::optional<Text> name = std::nullopt,
                           std::optional<bool> showMessage = std::nullopt,
                           std::optional<Text> message = std::nullopt,

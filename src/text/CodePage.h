@@ -17,7 +17,9 @@ inline constexpr int kUtf8CodePage = 65001;
 // TextToUtf16 gets the empty text or is asked to leave it out. A source text
 // ends at its first zero byte and a UTF-16 source at its first zero unit.
 // Characters a code page lacks become "?"; malformed input is replaced, never
-// an error. An unknown code page gives an empty result.
+// an error. An unknown code page gives an empty result. Texts of any length
+// convert; one whose result the process has no memory for gives an empty
+// result too (an empty byte set, without closing zero), never an exception.
 
 ByteSet TextToUtf16(const Text& text, bool withoutClosingZero = false);
 // Also precomposes a base character and a combining mark where a single

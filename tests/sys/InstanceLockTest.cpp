@@ -8,10 +8,13 @@
 #include <thread>
 #include <vector>
 
+#include "NameSquatter.h"
+
 namespace mvaddr {
 namespace {
 
 using Outcome = InstanceLock::Outcome;
+using test::NameSquatter;
 
 Text UniqueName(const std::string& what) {
     return "lock-test." + std::to_string(getpid()) + "." + what;
@@ -67,6 +70,45 @@ TEST(InstanceLockTest, OfManySimultaneousTakersExactlyOneHoldsTheName) {
     }
     EXPECT_EQ(std::count(outcomes.begin(), outcomes.end(), Outcome::Taken), 1);
     EXPECT_EQ(std::count(outcomes.begin(), outcomes.end(), Outcome::HeldByAnother), kTakers - 1);
+}
+
+// Takes the name while a squatter of `kind` sits on it. A take that waits on
+// the squatter ends only when the squatter goes; so in a failing test the
+// squatter goes first, then the future waits for the take, then the lock goes.
+Outcome TakeNextTo(const Text& name, NameSquatter::Kind kind, std::optional<uid_t> uid = {}) {
+    InstanceLock lock([] {});
+    std::future<Outcome> taking;
+    NameSquatter squatter(InstanceLock::SocketName(name), kind, uid);
+    if (!squatter.Ready()) {
+        ADD_FAILURE() << "the squatter did not get the name";
+        return Outcome::Taken;
+    }
+    taking = std::async(std::launch::async, [&] { return lock.Take(name); });
+    if (taking.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << "taking the name waits on the squatter";
+        return Outcome::Taken;
+    }
+    return taking.get();
+}
+
+// Another process that sits on the name and does not answer, even of the same
+// user, leaves the name to it: the lock gives up within its time limit
+// instead of waiting on it, and the program runs on without the name.
+TEST(InstanceLockTest, ASocketOnTheNameThatDoesNotAnswerIsNotOurs) {
+    EXPECT_EQ(TakeNextTo(UniqueName("full"), NameSquatter::Kind::FullBacklog),
+              Outcome::Unavailable);
+    EXPECT_EQ(TakeNextTo(UniqueName("silent"), NameSquatter::Kind::Silent), Outcome::Unavailable);
+}
+
+TEST(InstanceLockTest, AnotherUsersSocketOnTheNameIsNotOursAlsoWhenItAnswers) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "running a process as another user needs root";
+    }
+    constexpr uid_t kNobody = 65534;
+    EXPECT_EQ(TakeNextTo(UniqueName("other"), NameSquatter::Kind::Answering, kNobody),
+              Outcome::Unavailable);
+    EXPECT_EQ(TakeNextTo(UniqueName("other-full"), NameSquatter::Kind::FullBacklog, kNobody),
+              Outcome::Unavailable);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include "DesktopHelpers.h"
+#include "NameSquatter.h"
+#include "sys/InstanceLock.h"
 
 namespace mvaddr {
 namespace {
@@ -77,6 +79,17 @@ TEST(SingleInstanceTest, AfterTheHolderEndsTheNextStartIsAFirstStart) {
 
     std::unique_ptr<ChildProcess> next;
     EXPECT_NE(StartHolder(next, name), 0);
+}
+
+// Another process sits on the name with a full backlog and never accepts:
+// the copy does not wait on it but starts, without the name.
+TEST(SingleInstanceTest, AStartNextToASocketThatDoesNotAnswerRunsOn) {
+    const std::string name = UniqueName("squatted");
+    test::NameSquatter squatter(InstanceLock::SocketName(name),
+                                test::NameSquatter::Kind::FullBacklog);
+    ASSERT_TRUE(squatter.Ready());
+    std::unique_ptr<ChildProcess> copy;
+    EXPECT_NE(StartHolder(copy, name), 0);
 }
 
 TEST(SingleInstanceTest, TheDefaultNameGuardsTheExecutable) {

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
+#include "../support/MemoryLimitedChild.h"
+
 namespace mvaddr {
 namespace {
 
@@ -89,6 +94,85 @@ TEST(Units, CrossBetweenCodePage936AndUtf16InMemory) {
     EXPECT_EQ(UnitsToText(u"\u4E2D"), "\xD6\xD0");
     EXPECT_EQ(UnitsToText(std::u16string(u"a\0b", 3)), "a");
     EXPECT_EQ(UnitsToText(u"e\u0301"), "\xA8\xA6");
+}
+
+// `piece` `times` over, copied by doubling (fast also in unoptimised builds).
+template <typename Sequence>
+Sequence Repeated(const Sequence& piece, std::size_t times) {
+    Sequence result(piece.size() * times, {});
+    std::copy(piece.begin(), piece.end(), result.begin());
+    for (std::size_t done = piece.size(); done < result.size(); done *= 2) {
+        std::copy_n(result.begin(), std::min(done, result.size() - done), result.begin() + done);
+    }
+    return result;
+}
+
+ByteSet Utf16Of(const std::u16string& units) {
+    ByteSet bytes;
+    for (char16_t unit : units) {
+        bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+        bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
+    }
+    return bytes;
+}
+
+// Up to 7 MB per text, so the conversions cross many chunk boundaries, some
+// inside characters. Compared with EXPECT_TRUE, so a failure does not print
+// megabytes.
+TEST(CodePage, LongTextsConvertWholeAcrossChunkBoundaries) {
+    constexpr std::size_t kTimes = 1'000'000;
+    // U+4E2D and U+1F600: 7 bytes of UTF-8, 3 units of UTF-16, and 936 has
+    // only the first.
+    const Text utf8 = Repeated<Text>("\xE4\xB8\xAD\xF0\x9F\x98\x80", kTimes);
+    ByteSet utf16 = Repeated(Utf16Of(u"\u4E2D\U0001F600"), kTimes);
+    utf16.insert(utf16.end(), {0, 0});
+
+    EXPECT_TRUE(CodePageToUtf16(utf8) == utf16);
+    EXPECT_TRUE(Utf16ToCodePage(utf16, kUtf8CodePage) == utf8);
+    EXPECT_TRUE(Utf8ToAnsi(utf8) == Repeated<Text>("\xD6\xD0?", kTimes));
+    EXPECT_TRUE(Utf16ToText(utf16) == Repeated<Text>("\xD6\xD0?", kTimes));
+    const Text ansi = Repeated<Text>(
+        "\xD6\xD0"
+        "a",
+        kTimes * 2);
+    EXPECT_TRUE(AnsiToUtf8(ansi) == Repeated<Text>("\xE4\xB8\xAD"
+                                                   "a",
+                                                   kTimes * 2));
+    EXPECT_TRUE(TextToUnits(ansi) == Repeated<std::u16string>(u"\u4E2Da", kTimes * 2));
+}
+
+// A conversion whose result the process has no memory for gives the empty
+// result and the program goes on. The child process may grow by 4 MB; each
+// conversion here needs a block of 32 MB or more, which the allocator always
+// maps afresh (memory freed earlier in the process cannot serve it).
+TEST(CodePage, ATextTooLargeForTheMemoryLeftGivesAnEmptyResult) {
+    if (!test::kAddressSpaceCapWorks) {
+        GTEST_SKIP() << "the sanitizers need their address space";
+    }
+    constexpr std::size_t kHeadroom = 4 << 20;
+    constexpr std::size_t kTimes = 16 << 20;
+    const Text ansi = Repeated<Text>("\xD6\xD0", kTimes);
+    const Text utf8 = Repeated<Text>("\xE4\xB8\xAD", kTimes);
+    const ByteSet utf16 = Repeated(Utf16Of(u"\u4E2D"), kTimes);
+    const std::u16string units = Repeated<std::u16string>(u"\u4E2D", kTimes);
+    const struct {
+        const char* name;
+        std::function<bool()> givesEmpty;
+    } cases[] = {
+        {"AnsiToUtf8", [&] { return AnsiToUtf8(ansi).empty(); }},
+        {"Utf8ToAnsi", [&] { return Utf8ToAnsi(utf8).empty(); }},
+        {"TextToUtf16", [&] { return TextToUtf16(ansi).empty(); }},
+        {"CodePageToUtf16", [&] { return CodePageToUtf16(utf8).empty(); }},
+        {"Utf16ToText", [&] { return Utf16ToText(utf16).empty(); }},
+        {"Utf16ToCodePage", [&] { return Utf16ToCodePage(utf16, kUtf8CodePage).empty(); }},
+        {"TextToUnits", [&] { return TextToUnits(ansi).empty(); }},
+        {"UnitsToText", [&] { return UnitsToText(units).empty(); }},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(
+            test::ExitCodeWithMemoryHeadroom(kHeadroom, [&] { return c.givesEmpty() ? 0 : 1; }), 0)
+            << c.name;
+    }
 }
 
 }  // namespace
