@@ -85,6 +85,8 @@ TEST_F(ParseTest, EachKindOfAnswerEndsInItsStatusPicturesAddressesAndMenu) {
         // An error status is a failed request, whatever its body holds.
         {video::kNotFound, false, {"", "", ""}, "NNN"},
         {video::kServerError, false, {"", "", ""}, "NNN"},
+        // A body cut short is a failed request, even when what came parses.
+        {video::kCutShort, false, {"", "", ""}, "NNN"},
         {video::kChinese,
          true,
          {Utf8ToAnsi(media + "1007/视频/标清.flv"), Utf8ToAnsi(media + "1007/高清.flv"), ""},

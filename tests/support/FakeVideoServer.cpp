@@ -1,6 +1,7 @@
 #include "FakeVideoServer.h"
 
 #include <chrono>
+#include <string>
 #include <utility>
 
 namespace mvaddr::testing {
@@ -40,7 +41,7 @@ std::string AnswerBody(const std::string& number, const std::string& base) {
         Addresses(media + "hc.flv?sc=1f2e&br=700", media + "hd.flv?sc=1f2e&br=1200",
                   media + "he.flv?sc=1f2e&br=2500");
     if (number == v::kAllThree || number == v::kSlow || number == v::kNotFound ||
-        number == v::kServerError) {
+        number == v::kServerError || number == v::kCutShort) {
         return "callback({" + allThree + ",\"message\":\"\"})";
     }
     if (number == v::kNoHigh) {
@@ -99,6 +100,15 @@ ScriptedReply Answer(const ReceivedRequest& request) {
     ScriptedReply reply =
         HttpAnswer(status, reason, {"Content-Type: application/javascript; charset=utf-8"},
                    AnswerBody(number, "http://" + request.Header("Host")));
+    if (number == fake_video::kCutShort) {
+        // The whole answer, but a length that promises more: the connection
+        // closes before the body is complete.
+        std::string& bytes = reply.pieces.front();
+        const std::size_t length = bytes.find("Content-Length: ") + 16;
+        const std::size_t lengthEnd = bytes.find("\r\n", length);
+        const std::size_t promised = std::stoul(bytes.substr(length, lengthEnd - length)) + 100;
+        bytes.replace(length, lengthEnd - length, std::to_string(promised));
+    }
     if (number == fake_video::kSlow) {
         // The head at once, the body a second later.
         std::string& bytes = reply.pieces.front();

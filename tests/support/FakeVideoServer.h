@@ -27,6 +27,7 @@ inline constexpr char kNotFound[] = "1012";         // 404 with a wrapped answer
 inline constexpr char kServerError[] = "1013";      // 500 with the same
 inline constexpr char kNoAnswer[] = "1014";         // nothing comes back; the connection stays open
 inline constexpr char kNoAddresses[] = "1015";      // the three members empty, no "message"
+inline constexpr char kCutShort[] = "1016";         // like kAllThree, closed before its full length
 }  // namespace fake_video
 
 // A stand-in for the video site's address interface on 127.0.0.1 and an
