@@ -14,8 +14,9 @@ namespace mvaddr {
 // is replaced as a whole: a reader on any thread gets a copy of the old or of
 // the new value, never a part of either.
 //
-// Parses are numbered as they begin. Only the latest parse may store its
-// addresses, so an earlier worker's late answer never replaces a newer one.
+// Parses are numbered as they begin. A parse worker stores its addresses
+// through storeIfLatest, so an earlier worker's late answer never replaces
+// what a newer parse cleared or stored.
 class VideoAddressStore {
   public:
     Text get(Quality quality) const;
