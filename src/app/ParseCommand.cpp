@@ -11,7 +11,9 @@
 
 namespace mvaddr {
 
-void StartParse() {
+namespace {
+
+void StartParseChecked() {
     MainWindow* window = LoadedMainWindow();
     if (window == nullptr) {
         return;
@@ -32,7 +34,20 @@ void StartParse() {
         .window = window->link(),
         .addresses = SharedVideoAddresses(),
         .endpoint = ToolSettings().videoUrlEndpoint,
+        // Only this thread begins parses: the one ClearResults began.
+        .parse = VideoAddresses().latestParse(),
     });
+}
+
+}  // namespace
+
+void StartParse() {
+    try {
+        StartParseChecked();
+    } catch (...) {
+        // A click handler lets nothing out to the event loop; a parse that
+        // could not start shows no result.
+    }
 }
 
 void ClearResults() {
@@ -42,9 +57,8 @@ void ClearResults() {
             window->resultPicture(quality).setPicture(neutral);
         }
     }
-    for (const Quality quality : kQualities) {
-        VideoAddresses().set(quality, Text());
-    }
+    // Counts as a newer parse: a worker still running stores nothing.
+    VideoAddresses().beginParse();
 }
 
 }  // namespace mvaddr

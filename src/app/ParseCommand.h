@@ -7,9 +7,11 @@ namespace mvaddr {
 
 // Clears the results, checks the address box and, when it holds a video-page
 // address, starts one parse worker; every outcome is shown on the status line.
+// Lets no exception out.
 void StartParse();
 // Puts the neutral picture into the three result boxes and empties the three
-// stored addresses; the status line and the tray menu stay as they are.
+// stored addresses; the status line and the tray menu stay as they are. It
+// begins a new parse: the results of workers started before it are dropped.
 void ClearResults();
 
 }  // namespace mvaddr

@@ -1,8 +1,10 @@
 #include "app/ParseWorker.h"
 
 #include <array>
+#include <cstring>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "app/MainWindow.h"
 #include "app/RunTime.h"
@@ -14,7 +16,6 @@
 #include "script/RegexObject.h"
 #include "text/CodePage.h"
 #include "text/MillisecondStamp.h"
-#include "text/TextBetween.h"
 #include "text/TextOps.h"
 
 namespace mvaddr {
@@ -25,40 +26,130 @@ namespace {
 constexpr char kCallbackQuery[] = "?callback=callback&videoId=";
 constexpr char kCallbackMark[] = "callback(";
 
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
 Text RequestAddress(const Text& endpoint, const Text& videoNumber) {
     return endpoint + kCallbackQuery + videoNumber + "&_=" + MillisecondStamp();
 }
 
-// The status text is chosen on the user-interface thread, where the texts
-// are made.
-void PostStatus(WindowLink& window, const Text ToolTexts::*text) {
-    window.post([text] { ShowStatus(Texts().*text); });
+// Asks for the video's addresses and loads the answer's JSON text into
+// `answer`. False when the request failed or the answer cannot be read.
+bool LoadAnswer(const ParseJob& job, const Text& videoNumber, JsonObject& answer) {
+    std::optional<Text> json;
+    {
+        Text statusText;
+        const Text body = WebRequest(RequestAddress(job.endpoint, videoNumber), 0, "", nullptr,
+                                     nullptr, "", nullptr, false, "", "", "", "", "",
+                                     job.timeoutSeconds, nullptr, &statusText);
+        if (!IsSuccessStatus(statusText)) {
+            return false;
+        }
+        json = JsonTextOf(Utf8ToAnsi(body));
+    }  // The raw body goes before the document is built.
+    return json && answer.Parse(*json);
 }
 
-void StoreAddresses(const JsonObject& answer, VideoAddressStore& addresses) {
+std::array<Text, 3> AddressesOf(const JsonObject& answer) {
+    std::array<Text, 3> addresses;
     for (const Quality quality : kQualities) {
-        addresses.set(quality, CutBeforeQuery(answer.MemberText(PartsOf(quality).jsonMember)));
+        addresses[IndexOf(quality)] =
+            CutBeforeQuery(answer.MemberText(PartsOf(quality).jsonMember));
+    }
+    return addresses;
+}
+
+void ShowResultPictures(const std::array<bool, 3>& present) {
+    MainWindow* mainWindow = LoadedMainWindow();
+    if (mainWindow == nullptr) {
+        return;
+    }
+    for (const Quality quality : kQualities) {
+        mainWindow->resultPicture(quality).setPicture(ResultPictureBytes(
+            present[IndexOf(quality)] ? ResultPicture::Available : ResultPicture::Missing));
     }
 }
 
-void PostResultPictures(WindowLink& window, const std::array<bool, 3>& present) {
-    window.post([present] {
-        MainWindow* mainWindow = LoadedMainWindow();
-        if (mainWindow == nullptr) {
-            return;
-        }
-        for (const Quality quality : kQualities) {
-            mainWindow->resultPicture(quality).setPicture(ResultPictureBytes(
-                present[IndexOf(quality)] ? ResultPicture::Available : ResultPicture::Missing));
+// The window changes only while the worker's parse is still the latest: by
+// the time they run on the user-interface thread, a newer click may have
+// cleared the results. The status texts are chosen there, where they are made.
+void PostFound(const ParseJob& job, const std::array<bool, 3>& present) {
+    job.window->post([addresses = job.addresses, parse = job.parse, present] {
+        if (addresses->isLatest(parse)) {
+            ShowResultPictures(present);
+            ShowTrayMenuItems(present);
+            ShowStatus(Texts().parseSucceeded);
         }
     });
 }
 
+void PostFailed(const ParseJob& job) {
+    job.window->post([addresses = job.addresses, parse = job.parse] {
+        if (addresses->isLatest(parse)) {
+            ShowStatus(Texts().answerMessage);
+        }
+    });
+}
+
+void RunParse(const ParseJob& job) {
+    RegexObject regex;
+    JsonObject answer;
+    // Read only now, after both objects exist, and not checked again.
+    const Text pageAddress = job.window->addressText();
+    regex.Execute("/(\\d+)", pageAddress);
+    const Text videoNumber = regex.GroupText(1, 1);
+
+    if (!LoadAnswer(job, videoNumber, answer) || !answer.MemberText("message").empty()) {
+        PostFailed(job);
+    } else {
+        std::array<Text, 3> addresses = AddressesOf(answer);
+        std::array<bool, 3> present{};
+        for (const Quality quality : kQualities) {
+            present[IndexOf(quality)] = !addresses[IndexOf(quality)].empty();
+        }
+        // An answer that parses and has no "message" is a success, also when
+        // all three addresses are empty: the server said there are none.
+        if (job.addresses->storeIfLatest(job.parse, std::move(addresses))) {
+            PostFound(job, present);
+        }
+    }
+    regex.Destroy();
+    answer.Destroy();
+}
+
 }  // namespace
 
-Text CutBeforeQuery(const Text& address) {
+Text CutBeforeQuery(Text address) {
     const int query = FindText(address, "?");
-    return query < 0 ? address : LeftBytes(address, query - 1);
+    if (query > 0) {
+        address.resize(static_cast<std::size_t>(query) - 1);
+    }
+    return address;
+}
+
+bool IsSuccessStatus(const Text& statusText) {
+    // "200 OK" and the like.
+    return statusText.size() >= 3 && statusText[0] == '2' && IsDigit(statusText[1]) &&
+           IsDigit(statusText[2]) && (statusText.size() == 3 || statusText[3] == ' ');
+}
+
+std::optional<Text> JsonTextOf(Text answer) {
+    const int mark = FindText(answer, kCallbackMark);
+    if (mark < 1) {
+        return std::nullopt;
+    }
+    const std::size_t start = static_cast<std::size_t>(mark) - 1 + std::strlen(kCallbackMark);
+    // A byte search is safe here: ")" is never the second byte of a
+    // two-byte character in code page 936.
+    const std::size_t end = answer.rfind(')');
+    if (end == Text::npos || end < start) {
+        return std::nullopt;
+    }
+    // Cut in place: the answer may be megabytes long.
+    answer.erase(end);
+    answer.erase(0, start);
+    return answer;
 }
 
 void StartParseWorker(ParseJob job) {
@@ -70,30 +161,18 @@ void StartParseWorker(ParseJob job) {
 }
 
 void ParseWorker(const ParseJob& job) {
-    RegexObject regex;
-    JsonObject answer;
-    // Read only now, after both objects exist, and not checked again.
-    const Text pageAddress = job.window->addressText();
-    regex.Execute("/(\\d+)", pageAddress);
-    const Text videoNumber = regex.GroupText(1, 1);
-
-    const Text body = Utf8ToAnsi(WebRequest(RequestAddress(job.endpoint, videoNumber)));
-    // A failed request, a missing wrapper or JSON that does not parse all
-    // read as an answer whose members are empty.
-    answer.Parse(TextBetween(body, kCallbackMark, ")"));
-
-    if (!answer.MemberText("message").empty()) {
-        PostStatus(*job.window, &ToolTexts::answerMessage);
-    } else {
-        StoreAddresses(answer, *job.addresses);
-        // Pictures and menu follow one reading of the stored addresses.
-        const std::array<bool, 3> present = job.addresses->presentQualities();
-        PostResultPictures(*job.window, present);
-        job.window->post([present] { ShowTrayMenuItems(present); });
-        PostStatus(*job.window, &ToolTexts::parseSucceeded);
+    try {
+        RunParse(job);
+    } catch (...) {
+        // Any failure of the worker (out of memory, a text too long) ends
+        // like a failed request: nothing stored, the failure status shown.
+        try {
+            job.addresses->storeIfLatest(job.parse, {});
+            PostFailed(job);
+        } catch (...) {
+            // Not even that: the status keeps "马上就好啦！不要着急！".
+        }
     }
-    regex.Destroy();
-    answer.Destroy();
 }
 
 }  // namespace mvaddr

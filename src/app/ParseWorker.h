@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "app/VideoAddressStore.h"
 #include "app/WindowLink.h"
@@ -16,6 +18,11 @@ struct ParseJob {
     std::shared_ptr<VideoAddressStore> addresses;
     // The video-address interface, without a query.
     Text endpoint;
+    // The parse this worker serves, as `addresses` numbered it. Its results
+    // are stored and shown only while no newer parse has begun.
+    std::uint64_t parse = 0;
+    // The request's time-out; 0 leaves the HTTP client's default.
+    int timeoutSeconds = 0;
 };
 
 // Starts a detached thread that runs ParseWorker once; nobody waits for it. A
@@ -25,10 +32,22 @@ void StartParseWorker(ParseJob job);
 // The body of a parse worker: reads the address box, asks the video-address
 // interface for the video's addresses, stores them cut before their query
 // part, and sends the pictures, the tray menu's items and the status line to
-// the user-interface thread in that order.
+// the user-interface thread in that order. A failed request, an answer that
+// cannot be read, an answer with a "message" and a failure of the worker
+// itself all end in the status "地址有毛病啦！要不重试一下？" with the results
+// left cleared. Lets no exception out.
 void ParseWorker(const ParseJob& job);
 
 // The text before the first "?"; the whole text when it holds none.
-Text CutBeforeQuery(const Text& address);
+Text CutBeforeQuery(Text address);
+
+// Whether WebRequest's status text tells of an answered request: an HTTP
+// status 200 to 299. The client's numbered error texts (700 to 713), every
+// other status and "" do not.
+bool IsSuccessStatus(const Text& statusText);
+
+// The JSON text of an answer: what stands between its first "callback(" and
+// its last ")"; nullopt when either is missing.
+std::optional<Text> JsonTextOf(Text answer);
 
 }  // namespace mvaddr

@@ -3,21 +3,56 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QUrl>
+#include <algorithm>
+#include <string_view>
 
 #include "app/Globals.h"
 #include "app/MainWindow.h"
 #include "app/Platform.h"
 #include "app/ToolTexts.h"
-#include "kit/QtText.h"
+#include "text/CodePage.h"
 
 namespace mvaddr {
 namespace {
 
-bool IsWebAddress(const Text& address) {
-    const QUrl url(ToQString(address));
+// The longest single argument Linux hands to a program (MAX_ARG_STRLEN: 32
+// pages of 4 KiB, its closing zero included). The desktop's URL handler gets
+// the address as one argument, so a longer address cannot be opened.
+constexpr qsizetype kLongestOpenableAddress = 128 * 1024 - 1;
+
+// Straight from code page 936 to Qt's UTF-16, without the round trip through
+// UTF-8: an address may be megabytes long. Like every conversion of a text,
+// it ends at the first zero byte.
+QString QtTextOf(const Text& text) {
+    const std::string_view bytes(text.c_str());
+    if (std::all_of(bytes.begin(), bytes.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    }
+    return QString::fromStdU16String(TextToUnits(text));
+}
+
+bool IsOpenableWebAddress(const Text& address) {
+    // An address that long is refused before it is parsed; so is one whose
+    // encoded form, the handler's argument, grows beyond the limit.
+    if (static_cast<qsizetype>(address.size()) > kLongestOpenableAddress) {
+        return false;
+    }
+    const QUrl url(QtTextOf(address));
     const QString scheme = url.scheme();
     return url.isValid() && !url.host().isEmpty() &&
-           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+           url.toEncoded().size() <= kLongestOpenableAddress;
+}
+
+// Runs a click or menu command so that no exception reaches the event loop.
+// A command that fails is not reported, like a failed clipboard write.
+template <class Command>
+void IgnoringFailures(const Command& command) noexcept {
+    try {
+        command();
+    } catch (...) {
+    }
 }
 
 }  // namespace
@@ -27,38 +62,46 @@ void OnResultPictureClick(Quality quality) {
 }
 
 void OnResultCaptionClick(Quality quality) {
-    const Text address = VideoAddresses().get(quality);
-    if (!address.empty()) {
-        OpenAddress(address);
-    }
+    IgnoringFailures([quality] {
+        const Text address = VideoAddresses().get(quality);
+        if (!address.empty()) {
+            OpenAddress(address);
+        }
+    });
 }
 
 void CopyAddress(Quality quality, bool fromMenu) {
-    const Text address = VideoAddresses().get(quality);
-    if (address.empty()) {
-        if (fromMenu) {
-            ShowStatus(Texts().nothingToCopy[IndexOf(quality)]);
+    IgnoringFailures([quality, fromMenu] {
+        const Text address = VideoAddresses().get(quality);
+        if (address.empty()) {
+            if (fromMenu) {
+                ShowStatus(Texts().nothingToCopy[IndexOf(quality)]);
+            }
+            return;
         }
-        return;
-    }
-    // Shown whether or not the clipboard took the text.
-    QGuiApplication::clipboard()->setText(ToQString(address));
-    ShowStatus(Texts().copied[IndexOf(quality)]);
+        // Shown whether or not the clipboard took the text.
+        QGuiApplication::clipboard()->setText(QtTextOf(address));
+        ShowStatus(Texts().copied[IndexOf(quality)]);
+    });
 }
 
 void OpenAddressFromMenu(Quality quality) {
-    const Text address = VideoAddresses().get(quality);
-    if (address.empty()) {
-        ShowStatus(Texts().nothingToOpen[IndexOf(quality)]);
-        return;
-    }
-    OpenAddress(address);
+    IgnoringFailures([quality] {
+        const Text address = VideoAddresses().get(quality);
+        if (address.empty()) {
+            ShowStatus(Texts().nothingToOpen[IndexOf(quality)]);
+            return;
+        }
+        OpenAddress(address);
+    });
 }
 
 void OpenAddress(const Text& address) {
-    if (IsWebAddress(address)) {
-        ToolPlatform().openAddress(address);
-    }
+    IgnoringFailures([&address] {
+        if (IsOpenableWebAddress(address)) {
+            ToolPlatform().openAddress(address);
+        }
+    });
 }
 
 }  // namespace mvaddr

@@ -115,8 +115,12 @@ void OnTrayMenuCommand(int itemNumber) {
     const Text title = TrayMenu().title(itemNumber);
     const ToolTexts& texts = Texts();
     if (title == texts.pasteAndParse) {
-        PasteAddress();
-        StartParse();
+        try {
+            PasteAddress();
+            StartParse();
+        } catch (...) {
+            // The menu's click lets nothing out to the event loop.
+        }
         return;
     }
     for (const Quality quality : kQualities) {

@@ -25,4 +25,35 @@ std::array<bool, 3> VideoAddressStore::presentQualities() const {
     return present;
 }
 
+std::uint64_t VideoAddressStore::beginParse() {
+    std::array<Text, 3> old;
+    std::uint64_t parse = 0;
+    {
+        const std::lock_guard lock(mutex_);
+        old.swap(addresses_);
+        parse = ++latestParse_;
+    }
+    return parse;
+}
+
+std::uint64_t VideoAddressStore::latestParse() const {
+    const std::lock_guard lock(mutex_);
+    return latestParse_;
+}
+
+bool VideoAddressStore::isLatest(std::uint64_t parse) const {
+    const std::lock_guard lock(mutex_);
+    return parse == latestParse_;
+}
+
+bool VideoAddressStore::storeIfLatest(std::uint64_t parse, std::array<Text, 3> addresses) {
+    const std::lock_guard lock(mutex_);
+    if (parse != latestParse_) {
+        return false;
+    }
+    // The old texts leave with the argument, after the lock is released.
+    addresses_.swap(addresses);
+    return true;
+}
+
 }  // namespace mvaddr

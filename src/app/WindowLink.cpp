@@ -54,7 +54,12 @@ void WindowLink::runPosted() {
         if (!isOpen()) {
             return;
         }
-        call();
+        try {
+            call();
+        } catch (...) {
+            // Runs from the event loop, which must see no exception; a call
+            // that failed leaves its window change undone.
+        }
     }
 }
 

@@ -31,7 +31,8 @@ class WindowLink {
     // Any thread: runs the call on the user-interface thread after the calls
     // posted before it, unless the link is closed by then.
     void post(std::function<void()> call);
-    // User-interface thread: runs the calls posted so far, in order.
+    // User-interface thread: runs the calls posted so far, in order. A call
+    // that throws is ended there; the later ones still run.
     void runPosted();
     // User-interface thread: drops queued calls and every later post.
     void close();

@@ -47,9 +47,33 @@ TEST_F(ParseBurstTest, FiftyClicksEachSendOneRequestAndEndInOneWholeResult) {
     EXPECT_EQ(status(), Texts().parseSucceeded);
 }
 
+TEST_F(ParseBurstTest, OfFiftyClicksOnTwoVideosTheLastOneWinsWhole) {
+    const Text prefix = Settings{}.videoPagePrefix;
+    for (int i = 0; i < kClicks; ++i) {
+        // The odd clicks, the last one among them, ask for the video without
+        // a high-definition address.
+        const std::string video = i % 2 == 0 ? video::kAllThree : video::kNoHigh;
+        window().addressBox().setContent(prefix + video);
+        window().startParseButton().click();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([this] { return workersEnded(); }, 60000));
+    EXPECT_EQ(status(), Texts().parseSucceeded);
+    const std::array<Text, 3> expected{server.Url("/media/1001/hc.mp4"), "",
+                                       server.Url("/media/1001/he.mp4")};
+    for (const Quality quality : kQualities) {
+        EXPECT_EQ(VideoAddresses().get(quality), expected[IndexOf(quality)]);
+        EXPECT_EQ(window().resultPicture(quality).picture(),
+                  ResultPictureBytes(quality == Quality::High ? ResultPicture::Missing
+                                                              : ResultPicture::Available));
+    }
+    EXPECT_FALSE(TrayMenu().isItemVisible(kCopyHighItem));
+    EXPECT_TRUE(TrayMenu().isItemVisible(kCopySuperItem));
+}
+
 TEST_F(ParseBurstTest, TheProgramEndsSafelyWhileFiftyWorkersRun) {
     ClickStartParse(window(), kClicks, video::kSlow);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !server.Requests().empty(); }, 60000));
+    const std::weak_ptr<VideoAddressStore> oldAddresses = SharedVideoAddresses();
     // The end routine's steps, without ending the test's process: the window
     // goes, then the globals. The workers are still waiting for the answers.
     DestroyMainWindow();
@@ -61,7 +85,8 @@ TEST_F(ParseBurstTest, TheProgramEndsSafelyWhileFiftyWorkersRun) {
     window().window().hide();
     const Text hint = status();
     ASSERT_TRUE(QTest::qWaitFor([this] { return server.Requests().size() == kClicks; }, 60000));
-    QTest::qWait(600);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return oldAddresses.expired(); }, 60000));
+    QTest::qWait(100);
     EXPECT_EQ(status(), hint);
     for (const Quality quality : kQualities) {
         EXPECT_EQ(window().resultPicture(quality).picture(),

@@ -33,6 +33,10 @@ class ParseFixture : public ToolFixture {
         return QTest::qWaitFor([this] { return parseEnded(); }, 20000);
     }
 
+    // No parse worker holds the stored addresses any more: the globals hold
+    // one share and this call another.
+    static bool workersEnded() { return SharedVideoAddresses().use_count() == 2; }
+
     testing::FakeVideoServer server;
 };
 

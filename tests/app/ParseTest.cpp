@@ -2,8 +2,10 @@
 #include <QGuiApplication>
 
 #include <regex>
+#include <stdexcept>
 
 #include "app/Globals.h"
+#include "app/ParseCommand.h"
 #include "app/ParseWorker.h"
 #include "app/ResultCommands.h"
 #include "app/TrayCommands.h"
@@ -70,15 +72,29 @@ TEST_F(ParseTest, EachKindOfAnswerEndsInItsStatusPicturesAddressesAndMenu) {
          "AAA"},
         {video::kNoHigh, true, {media + "1001/hc.mp4", "", media + "1001/he.mp4"}, "AMA"},
         {video::kMessage, false, {"", "", ""}, "NNN"},
-        {video::kUnwrapped, true, {"", "", ""}, "MMM"},
-        {video::kNotJson, true, {"", "", ""}, "MMM"},
-        {video::kParenInString, true, {"", "", ""}, "MMM"},
+        // Answers that cannot be read fail like a request that failed.
+        {video::kUnwrapped, false, {"", "", ""}, "NNN"},
+        {video::kNotJson, false, {"", "", ""}, "NNN"},
+        {video::kEmptyBody, false, {"", "", ""}, "NNN"},
+        // The JSON text ends at the answer's last ")".
+        {video::kParenInString,
+         true,
+         {media + "1005/hc(1).flv", media + "1005/hd.flv", media + "1005/he.flv"},
+         "AAA"},
+        {video::kParenInMessage, false, {"", "", ""}, "NNN"},
+        // An error status is a failed request, whatever its body holds.
+        {video::kNotFound, false, {"", "", ""}, "NNN"},
+        {video::kServerError, false, {"", "", ""}, "NNN"},
+        // A body cut short is a failed request, even when what came parses.
+        {video::kCutShort, false, {"", "", ""}, "NNN"},
         {video::kChinese,
          true,
          {Utf8ToAnsi(media + "1007/视频/标清.flv"), Utf8ToAnsi(media + "1007/高清.flv"), ""},
          "AAM"},
         {video::kQueryCuts, true, {media + "1008/a.flv", "", media + "1008/c.flv"}, "AMA"},
-        {video::kEmptyBody, true, {"", "", ""}, "MMM"},
+        // The server says there are none: a success without addresses.
+        {video::kNoAddresses, true, {"", "", ""}, "MMM"},
+        {video::kNotFound, false, {"", "", ""}, "NNN"},
     };
     const std::regex requestTarget(
         R"(/api/info/get-video-urls\?callback=callback&videoId=(\d*)&_=\d{13})");
@@ -148,13 +164,65 @@ TEST_F(ParseTest, ARefusedAddressClearsTheResultsButNotTheMenuAndSendsNothing) {
     EXPECT_EQ(server.Requests().size(), std::size(cases) + 1);
 }
 
-TEST_F(ParseTest, AFailedRequestReadsAsAnAnswerWithoutAddresses) {
-    // Nothing listens on port 1 of the loopback address.
-    UseSettings(Settings{.videoUrlEndpoint = "http://127.0.0.1:1/api/info/get-video-urls"});
-    ASSERT_TRUE(parse(video::kAllThree));
-    EXPECT_EQ(status(), Texts().parseSucceeded);
-    EXPECT_EQ(PicturesShown(window()), "MMM");
-    ExpectMenuOffers({false, false, false});
+TEST_F(ParseTest, ARequestThatFailsEndsInTheFailureState) {
+    const Text prefix = Settings{}.videoPagePrefix;
+    const auto expectFailureState = [this](const MenuState& menuBefore) {
+        EXPECT_EQ(status(), Texts().answerMessage);
+        EXPECT_EQ(PicturesShown(window()), "NNN");
+        ExpectAddresses({"", "", ""});
+        EXPECT_EQ(CurrentMenu(), menuBefore);
+    };
+    {
+        SCOPED_TRACE("time-out");
+        ASSERT_TRUE(parse(video::kNoHigh));
+        const MenuState menuAfterParse = CurrentMenu();
+        // The parse command's steps, with a time-out of one second in place of
+        // the client's thirty.
+        window().addressBox().setContent(prefix + video::kNoAnswer);
+        ClearResults();
+        ShowStatus(Texts().parsing);
+        StartParseWorker(ParseJob{
+            .window = window().link(),
+            .addresses = SharedVideoAddresses(),
+            .endpoint = Text(server.Endpoint()),
+            .parse = VideoAddresses().latestParse(),
+            .timeoutSeconds = 1,
+        });
+        ASSERT_TRUE(QTest::qWaitFor([this] { return parseEnded(); }, 20000));
+        expectFailureState(menuAfterParse);
+    }
+    {
+        SCOPED_TRACE("connection refused");
+        ASSERT_TRUE(parse(video::kAllThree));
+        const MenuState menuAfterParse = CurrentMenu();
+        // Nothing listens on port 1 of the loopback address.
+        UseSettings(Settings{.videoUrlEndpoint = "http://127.0.0.1:1/api/info/get-video-urls"});
+        ASSERT_TRUE(parse(video::kAllThree));
+        expectFailureState(menuAfterParse);
+    }
+}
+
+TEST(IsSuccessStatus, OnlyAn2xxStatusTellsOfAnAnsweredRequest) {
+    const struct {
+        Text statusText;
+        bool answered;
+    } cases[] = {
+        {"200 OK", true},
+        {"204 No Content", true},
+        {"299", true},
+        {"404 Not Found", false},
+        {"500 Internal Server Error", false},
+        {"302 Found", false},
+        // The client's error texts: no answer, and a body cut short.
+        {Utf8ToAnsi("712 服务器未响应!"), false},
+        {Utf8ToAnsi("713 读取数据失败!"), false},
+        {"", false},
+        {"20 OK", false},
+        {"2000 OK", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsSuccessStatus(c.statusText), c.answered) << c.statusText;
+    }
 }
 
 TEST_F(ParseTest, PictureClicksCopyAndCaptionClicksOpenOnlyStoredAddresses) {
@@ -260,6 +328,42 @@ TEST_F(ParseTest, OnlyHttpAndHttpsAddressesAreOpened) {
     }
 }
 
+TEST_F(ParseTest, AnAddressTooLongForTheDesktopsHandlerIsNotOpened) {
+    // The handler gets the address, encoded, as one argument of at most
+    // 128 KiB with its closing zero.
+    const Text start = "http://127.0.0.1/";
+    const Text longest = start + Text(128 * 1024 - 1 - start.size(), 'a');
+    const Text chinese = "\xD6\xD0";  // 中: nine bytes once encoded
+    const struct {
+        Text address;
+        bool opens;
+    } cases[] = {
+        {longest, true},
+        {longest + "a", false},
+        {start + Text(16 << 20, 'a'), false},
+        {start + chinese, true},
+        {[&] {
+             Text address = start;
+             while (address.size() < 50000) {
+                 address += chinese;
+             }
+             return address;
+         }(),
+         false},
+    };
+    for (const auto& c : cases) {
+        opened.clear();
+        OpenAddress(c.address);
+        EXPECT_EQ(opened.size(), c.opens ? 1u : 0u) << c.address.size();
+    }
+
+    // From a caption, too.
+    opened.clear();
+    VideoAddresses().set(Quality::Super, start + Text(16 << 20, 'a'));
+    Click(window().resultCaption(Quality::Super));
+    EXPECT_TRUE(opened.empty());
+}
+
 TEST_F(ParseTest, PasteAndParseFromTheMenu) {
     const Text prefix = Settings{}.videoPagePrefix;
     QGuiApplication::clipboard()->setText(QString::fromStdString(prefix + video::kNoHigh));
@@ -277,27 +381,49 @@ TEST_F(ParseTest, PasteAndParseFromTheMenu) {
     EXPECT_EQ(server.Requests().size(), 2u);
 }
 
-TEST_F(ParseTest, OfTwoQuickParsesTheOneThatWritesLastWins) {
+TEST_F(ParseTest, TheLatestClickWinsOverAnEarlierWorkersLateAnswer) {
     const Text prefix = Settings{}.videoPagePrefix;
-    window().addressBox().setContent(prefix + video::kSlow);
-    Click(window().startParseButton());
-    // The first worker reads the box before it changes.
-    ASSERT_TRUE(QTest::qWaitFor([this] { return server.Requests().size() == 1; }, 20000));
-    window().addressBox().setContent(prefix + video::kNoHigh);
-    Click(window().startParseButton());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return server.Requests().size() == 2; }, 20000));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [this] { return window().resultPicture(Quality::High).picture() == ResultPictureBytes(M); },
-        20000));
-    // The slow answer of the first click arrives last and stays.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [this] { return window().resultPicture(Quality::High).picture() == ResultPictureBytes(A); },
-        20000));
+    const auto clickWhileSlowAnswerWaits = [&](const Text& box) {
+        ASSERT_TRUE(parse(video::kAllThree));
+        const std::size_t sent = server.Requests().size();
+        window().addressBox().setContent(prefix + video::kSlow);
+        Click(window().startParseButton());
+        // The slow worker reads the box before it changes.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.Requests().size() == sent + 1; }, 20000));
+        window().addressBox().setContent(box);
+        Click(window().startParseButton());
+    };
+
+    // A second parse: its answer comes first and stays.
+    clickWhileSlowAnswerWaits(prefix + video::kNoHigh);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return parseEnded(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return workersEnded(); }, 20000));
     EXPECT_EQ(status(), Texts().parseSucceeded);
-    ExpectAddresses({server.Url("/media/1006/hc.flv"), server.Url("/media/1006/hd.flv"),
-                     server.Url("/media/1006/he.flv")});
-    EXPECT_NE(server.Requests()[0].Target().find("videoId=1006"), std::string::npos);
-    EXPECT_NE(server.Requests()[1].Target().find("videoId=1001"), std::string::npos);
+    EXPECT_EQ(PicturesShown(window()), "AMA");
+    ExpectAddresses({server.Url("/media/1001/hc.mp4"), "", server.Url("/media/1001/he.mp4")});
+    ExpectMenuOffers({true, false, true});
+
+    // A click refused at once clears the results, and they stay cleared.
+    clickWhileSlowAnswerWaits("");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return workersEnded(); }, 20000));
+    EXPECT_EQ(status(), Texts().noAddress);
+    EXPECT_EQ(PicturesShown(window()), "NNN");
+    ExpectAddresses({"", "", ""});
+    ExpectMenuOffers({true, true, true});
+}
+
+TEST_F(ParseTest, AFailingCommandIsNotLetOutOfTheClickHandlers) {
+    ASSERT_TRUE(parse(video::kAllThree));
+    ToolPlatform().openAddress = [](const Text&) -> bool {
+        throw std::runtime_error("no handler");
+    };
+    Click(window().resultCaption(Quality::High));
+    OnTrayMenuCommand(kOpenHighItem);
+
+    // A call handed to the window that fails leaves the later ones to run.
+    window().link()->post([] { throw std::length_error("too long"); });
+    window().link()->post([] { ShowStatus("after"); });
+    EXPECT_TRUE(QTest::qWaitFor([this] { return status() == "after"; }, 20000));
 }
 
 TEST(CutBeforeQuery, KeepsWhatStandsBeforeTheFirstQuestionMark) {

@@ -1,6 +1,8 @@
 #include "FakeVideoServer.h"
 
 #include <chrono>
+#include <string>
+#include <utility>
 
 namespace mvaddr::testing {
 namespace {
@@ -38,7 +40,8 @@ std::string AnswerBody(const std::string& number, const std::string& base) {
     const std::string allThree =
         Addresses(media + "hc.flv?sc=1f2e&br=700", media + "hd.flv?sc=1f2e&br=1200",
                   media + "he.flv?sc=1f2e&br=2500");
-    if (number == v::kAllThree || number == v::kSlow) {
+    if (number == v::kAllThree || number == v::kSlow || number == v::kNotFound ||
+        number == v::kServerError || number == v::kCutShort) {
         return "callback({" + allThree + ",\"message\":\"\"})";
     }
     if (number == v::kNoHigh) {
@@ -72,6 +75,12 @@ std::string AnswerBody(const std::string& number, const std::string& base) {
     if (number == v::kEmptyBody) {
         return "";
     }
+    if (number == v::kNoAddresses) {
+        return "callback({" + Addresses("", "", "") + "})";
+    }
+    if (number == v::kParenInMessage) {
+        return "callback({\"message\":\"视频(已删除)\"," + allThree + "})";
+    }
     return "callback({\"message\":\"no such video\"})";
 }
 
@@ -81,15 +90,31 @@ ScriptedReply Answer(const ReceivedRequest& request) {
         return HttpAnswer(404, "Not Found", {"Content-Type: text/plain"}, "");
     }
     const std::string number = QueryValue(target, "videoId");
+    if (number == fake_video::kNoAnswer) {
+        return ScriptedReply{.pieces = {}, .holdOpen = true};
+    }
+    const auto [status, reason] = number == fake_video::kNotFound ? std::pair{404, "Not Found"}
+                                  : number == fake_video::kServerError
+                                      ? std::pair{500, "Server Error"}
+                                      : std::pair{200, "OK"};
     ScriptedReply reply =
-        HttpAnswer(200, "OK", {"Content-Type: application/javascript; charset=utf-8"},
+        HttpAnswer(status, reason, {"Content-Type: application/javascript; charset=utf-8"},
                    AnswerBody(number, "http://" + request.Header("Host")));
+    if (number == fake_video::kCutShort) {
+        // The whole answer, but a length that promises more: the connection
+        // closes before the body is complete.
+        std::string& bytes = reply.pieces.front();
+        const std::size_t length = bytes.find("Content-Length: ") + 16;
+        const std::size_t lengthEnd = bytes.find("\r\n", length);
+        const std::size_t promised = std::stoul(bytes.substr(length, lengthEnd - length)) + 100;
+        bytes.replace(length, lengthEnd - length, std::to_string(promised));
+    }
     if (number == fake_video::kSlow) {
-        // The head at once, the body 300 ms later.
+        // The head at once, the body a second later.
         std::string& bytes = reply.pieces.front();
         const std::size_t bodyStart = bytes.find("\r\n\r\n") + 4;
         reply.pieces = {bytes.substr(0, bodyStart), bytes.substr(bodyStart)};
-        reply.pauseBetween = std::chrono::milliseconds(300);
+        reply.pauseBetween = std::chrono::seconds(1);
     }
     return reply;
 }
