@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include "forms/MainWindowForm.h"
+#include "forms/Pictures.h"
+#include "kit/FormLoader.h"
+#include "kit/PictureBox.h"
+#include "kit/SuperButton.h"
+#include "kit/WindowFrame.h"
+
+namespace mvaddr {
+namespace {
+
+// The picture's SVG source rendered straight at `pixels`.
+QImage SvgRendering(const char* picture, const QSize& pixels) {
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    QSvgRenderer(QStringLiteral(":/pictures/%1.svg").arg(QLatin1String(picture)))
+        .render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
+    return image;
+}
+
+// What a control shows, at the device pixel ratio of its screen.
+QImage Shown(QWidget& control) {
+    const QPixmap shown = control.grab();
+    EXPECT_EQ(shown.devicePixelRatio(), 2.0);
+    EXPECT_EQ(shown.size(), control.size() * 2);
+    return shown.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+class HighDensityForm : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        window_ = LoadForm(MainWindowForm());
+        ASSERT_EQ(window_->devicePixelRatioF(), 2.0) << "needs QT_SCALE_FACTOR=2";
+    }
+    template <class Control>
+    Control& control(const char* name) {
+        auto* found = window_->control<Control>(name);
+        EXPECT_NE(found, nullptr) << name;
+        return *found;
+    }
+
+    std::unique_ptr<FormWindow> window_;
+};
+
+// At twice the density every picture of the window is drawn from its SVG
+// source with twice the pixels, not the 1x PNG blown up.
+TEST_F(HighDensityForm, TheWindowBackgroundIsRenderedAtTheScreensRatio) {
+    EXPECT_EQ(Shown(control<WindowFrame>(form::kWindowFrame)),
+              SvgRendering("WindowBackground", {860, 792}));
+}
+
+TEST_F(HighDensityForm, TheButtonIconsAreRenderedAtTheScreensRatio) {
+    struct Case {
+        const char* button;
+        const char* icon;
+        QSize drawn;  // the icon fitted into its button, in device pixels
+    };
+    const Case cases[] = {{form::kCloseButton, "CloseButton", {50, 50}},
+                          {form::kPinButton, "PinButton", {46, 50}},
+                          {form::kContactButton, "ContactButton", {34, 34}},
+                          {form::kPasteButton, "PasteButton", {50, 56}}};
+    for (const Case& c : cases) {
+        SuperButton& button = control<SuperButton>(c.button);
+        QImage expected(button.size() * 2, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        QPainter painter(&expected);
+        const QImage icon = SvgRendering(c.icon, c.drawn);
+        painter.drawImage((expected.width() - icon.width()) / 2,
+                          (expected.height() - icon.height()) / 2, icon);
+        painter.end();
+        EXPECT_EQ(Shown(button), expected) << c.button;
+    }
+}
+
+TEST_F(HighDensityForm, TheResultPicturesAreRenderedAtTheScreensRatio) {
+    PictureBox& box = control<PictureBox>(form::kHighPicture);
+    const struct {
+        ResultPicture picture;
+        const char* source;
+    } cases[] = {{ResultPicture::Neutral, "ResultNeutral"},
+                 {ResultPicture::Available, "ResultAvailable"},
+                 {ResultPicture::Missing, "ResultMissing"}};
+    for (const auto& c : cases) {
+        box.setPicture(ResultPictureBytes(c.picture));
+        EXPECT_EQ(Shown(box), SvgRendering(c.source, {60, 60})) << c.source;
+    }
+}
+
+}  // namespace
+}  // namespace mvaddr
