@@ -24,11 +24,14 @@ QImage SvgRendering(const char* picture, const QSize& pixels) {
     return image;
 }
 
-// What a control shows, at the device pixel ratio of its screen.
+// What a control paints on its screen, without the window's background
+// colour beneath it.
 QImage Shown(QWidget& control) {
-    const QPixmap shown = control.grab();
-    EXPECT_EQ(shown.devicePixelRatio(), 2.0);
-    EXPECT_EQ(shown.size(), control.size() * 2);
+    const qreal ratio = control.devicePixelRatioF();
+    QPixmap shown(control.size() * ratio);
+    shown.setDevicePixelRatio(ratio);
+    shown.fill(Qt::transparent);
+    control.render(&shown, QPoint(), QRegion(), QWidget::DrawChildren);
     return shown.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
