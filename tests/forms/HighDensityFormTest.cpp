@@ -58,6 +58,20 @@ TEST_F(HighDensityForm, TheWindowBackgroundIsRenderedAtTheScreensRatio) {
               SvgRendering("WindowBackground", {860, 792}));
 }
 
+// The icon rendered from its source at `drawn` device pixels, centred in a
+// button of `button` device pixels.
+QImage IconInButton(const QString& icon, const QSize& drawn, const QSize& button) {
+    QImage expected(button, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::transparent);
+    QPainter painter(&expected);
+    const QImage rendered = SvgRendering(icon.toLatin1().constData(), drawn);
+    painter.drawImage((button.width() - drawn.width()) / 2, (button.height() - drawn.height()) / 2,
+                      rendered);
+    return expected;
+}
+
+// Both forms of each icon: the plain one, and the filled one of the selected
+// state.
 TEST_F(HighDensityForm, TheButtonIconsAreRenderedAtTheScreensRatio) {
     struct Case {
         const char* button;
@@ -70,14 +84,11 @@ TEST_F(HighDensityForm, TheButtonIconsAreRenderedAtTheScreensRatio) {
                           {form::kPasteButton, "PasteButton", {50, 56}}};
     for (const Case& c : cases) {
         SuperButton& button = control<SuperButton>(c.button);
-        QImage expected(button.size() * 2, QImage::Format_ARGB32_Premultiplied);
-        expected.fill(Qt::transparent);
-        QPainter painter(&expected);
-        const QImage icon = SvgRendering(c.icon, c.drawn);
-        painter.drawImage((expected.width() - icon.width()) / 2,
-                          (expected.height() - icon.height()) / 2, icon);
-        painter.end();
-        EXPECT_EQ(Shown(button), expected) << c.button;
+        const QString icon = QLatin1String(c.icon);
+        EXPECT_EQ(Shown(button), IconInButton(icon, c.drawn, button.size() * 2)) << c.button;
+        button.setSelected(true);
+        EXPECT_EQ(Shown(button), IconInButton(icon + "Filled", c.drawn, button.size() * 2))
+            << c.button;
     }
 }
 
