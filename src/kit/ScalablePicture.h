@@ -17,7 +17,7 @@ class ScalablePicture {
   public:
     ScalablePicture() = default;
     // A raster picture alone (a null pixmap is an empty picture).
-    ScalablePicture(QPixmap raster);  // NOLINT: every raster is a picture
+    ScalablePicture(QPixmap raster);  // implicit: every raster is a picture
     ScalablePicture(QPixmap raster, QByteArray svg);
 
     // Decodes raster bytes (PNG, JPEG, ...) and takes the vector source
