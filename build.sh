@@ -12,7 +12,7 @@ PACKAGES=(
   # build
   g++ cmake ninja-build pkg-config
   libicu-dev libpcre2-dev libcurl4-openssl-dev libx11-dev libxcb1-dev
-  qt6-base-dev qt6-base-dev-tools
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev
   # the tool's font, stand-in for the form's Chinese UI face
   fonts-noto-cjk
   # tests and benchmarks

@@ -1,13 +1,13 @@
 #include "kit/FormLoader.h"
 
 #include <QFont>
-#include <QPixmap>
 
 #include "kit/Button.h"
 #include "kit/EditBox.h"
 #include "kit/GroupBox.h"
 #include "kit/Label.h"
 #include "kit/PictureBox.h"
+#include "kit/ScalablePicture.h"
 #include "kit/SuperButton.h"
 #include "kit/WindowFrame.h"
 
@@ -54,13 +54,13 @@ QWidget* MakeControl(const ControlDescription& control, QWidget* parent) {
     switch (control.kind) {
         case ControlKind::WindowFrame: {
             auto* frame = new WindowFrame(parent->window());
-            frame->setBackground(QPixmap(QString::fromUtf8(control.picture)));
+            frame->setBackground(ScalablePicture::FromFile(QString::fromUtf8(control.picture)));
             return frame;
         }
         case ControlKind::SuperButton: {
             auto* button = new SuperButton(parent);
-            button->setIcons(QPixmap(QString::fromUtf8(control.picture)),
-                             QPixmap(QString::fromUtf8(control.selectedPicture)));
+            button->setIcons(ScalablePicture::FromFile(QString::fromUtf8(control.picture)),
+                             ScalablePicture::FromFile(QString::fromUtf8(control.selectedPicture)));
             return button;
         }
         case ControlKind::Button: {

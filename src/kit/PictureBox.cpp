@@ -4,7 +4,7 @@
 #include <QPainter>
 
 #include "kit/LeftRelease.h"
-#include "kit/PaintPixmap.h"
+#include "kit/PaintPicture.h"
 
 namespace mvaddr {
 
@@ -12,10 +12,8 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
 
 void PictureBox::setPicture(const ByteSet& encoded) {
     encoded_ = encoded;
-    pixmap_ = QPixmap();
-    if (!pixmap_.loadFromData(encoded_.data(), static_cast<uint>(encoded_.size()))) {
-        pixmap_ = QPixmap();
-    }
+    shown_ = ScalablePicture::FromBytes(QByteArray(reinterpret_cast<const char*>(encoded_.data()),
+                                                   static_cast<qsizetype>(encoded_.size())));
     update();
 }
 
@@ -26,7 +24,7 @@ void PictureBox::setOnRelease(std::function<void()> onRelease) {
 
 void PictureBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    PaintPixmapFitted(painter, rect(), pixmap_);
+    PaintPictureFitted(painter, rect(), shown_, devicePixelRatioF());
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event) {

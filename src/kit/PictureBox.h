@@ -1,16 +1,17 @@
 #pragma once
 
-#include <QPixmap>
 #include <QWidget>
 #include <functional>
 
+#include "kit/ScalablePicture.h"
 #include "text/Text.h"
 
 namespace mvaddr {
 
 // Shows a picture given as encoded bytes (PNG, JPEG, ...), scaled to fit the
 // box, and reports a left-button release over it. Bytes that do not decode
-// leave the box empty.
+// leave the box empty. A picture with a registered vector source is drawn
+// from it on screens of higher density (ScalablePicture).
 class PictureBox : public QWidget {
   public:
     explicit PictureBox(QWidget* parent = nullptr);
@@ -26,7 +27,7 @@ class PictureBox : public QWidget {
 
   private:
     ByteSet encoded_;
-    QPixmap pixmap_;
+    ScalablePicture shown_;
     std::function<void()> onRelease_;
 };
 

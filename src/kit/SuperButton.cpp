@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "kit/PaintPixmap.h"
+#include "kit/PaintPicture.h"
 
 namespace mvaddr {
 namespace {
@@ -19,7 +19,7 @@ SuperButton::SuperButton(QWidget* parent) : QAbstractButton(parent) {
     });
 }
 
-void SuperButton::setIcons(const QPixmap& plain, const QPixmap& filled) {
+void SuperButton::setIcons(const ScalablePicture& plain, const ScalablePicture& filled) {
     plain_ = plain;
     filled_ = filled;
     update();
@@ -36,14 +36,15 @@ void SuperButton::setOnClick(std::function<void()> onClick) {
 
 void SuperButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    const qreal ratio = devicePixelRatioF();
     if (selected_ || isDown()) {
-        PaintPixmapFitted(painter, rect(), filled_);
+        PaintPictureFitted(painter, rect(), filled_, ratio);
         return;
     }
-    PaintPixmapFitted(painter, rect(), plain_);
+    PaintPictureFitted(painter, rect(), plain_, ratio);
     if (hovered_) {
         painter.setOpacity(kHoverOpacity);
-        PaintPixmapFitted(painter, rect(), filled_);
+        PaintPictureFitted(painter, rect(), filled_, ratio);
     }
 }
 

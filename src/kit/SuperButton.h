@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QAbstractButton>
-#include <QPixmap>
 #include <functional>
+
+#include "kit/ScalablePicture.h"
 
 namespace mvaddr {
 
@@ -14,7 +15,7 @@ class SuperButton : public QAbstractButton {
   public:
     explicit SuperButton(QWidget* parent = nullptr);
 
-    void setIcons(const QPixmap& plain, const QPixmap& filled);
+    void setIcons(const ScalablePicture& plain, const ScalablePicture& filled);
     void setSelected(bool selected);
     bool isSelected() const { return selected_; }
     void setOnClick(std::function<void()> onClick);
@@ -25,8 +26,8 @@ class SuperButton : public QAbstractButton {
     void leaveEvent(QEvent* event) override;
 
   private:
-    QPixmap plain_;
-    QPixmap filled_;
+    ScalablePicture plain_;
+    ScalablePicture filled_;
     bool selected_ = false;
     bool hovered_ = false;
     std::function<void()> onClick_;

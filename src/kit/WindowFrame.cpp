@@ -12,7 +12,7 @@ WindowFrame::WindowFrame(QWidget* window) : QWidget(window) {
     coverWindow();
 }
 
-void WindowFrame::setBackground(const QPixmap& background) {
+void WindowFrame::setBackground(const ScalablePicture& background) {
     background_ = background;
     update();
 }
@@ -31,7 +31,7 @@ bool WindowFrame::eventFilter(QObject* watched, QEvent* event) {
 
 void WindowFrame::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.drawPixmap(rect(), background_);
+    painter.drawPixmap(rect(), background_.pixmapFor(size(), devicePixelRatioF()));
 }
 
 void WindowFrame::mousePressEvent(QMouseEvent* event) {

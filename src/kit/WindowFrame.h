@@ -1,18 +1,20 @@
 #pragma once
 
-#include <QPixmap>
 #include <QPoint>
 #include <QWidget>
+
+#include "kit/ScalablePicture.h"
 
 namespace mvaddr {
 
 // The skin of a window: covers its whole surface beneath the other controls,
-// paints the background picture there, and moves the window when the user
-// drags the surface.
+// paints the background picture there (stretched to the window, with the
+// pixels of the window's screen), and moves the window when the user drags
+// the surface.
 class WindowFrame : public QWidget {
   public:
     explicit WindowFrame(QWidget* window);
-    void setBackground(const QPixmap& background);
+    void setBackground(const ScalablePicture& background);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -24,7 +26,7 @@ class WindowFrame : public QWidget {
   private:
     void coverWindow();
 
-    QPixmap background_;
+    ScalablePicture background_;
     bool dragging_ = false;
     QPoint grabOffset_;
 };

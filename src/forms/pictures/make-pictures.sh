@@ -1,7 +1,9 @@
 #!/bin/sh
 # Renders the tool's pictures from the SVG sources beside this script.
 # The PNGs and the icon file are committed, so the build never runs this; run it by hand
-# after changing an SVG and commit the results together with it.
+# after changing an SVG and commit the results together with it. The SVGs are embedded
+# too: the tool draws the PNGs on screens of ratio 1 and renders the SVGs (with QtSvg)
+# on denser ones, so both must show the same picture (tests/forms checks this).
 #
 # Needs the Debian packages librsvg2-bin (rsvg-convert), imagemagick (convert, for the
 # icon file), fonts-noto-cjk (the Chinese credit lines of WindowBackground) and fontconfig.
