@@ -90,6 +90,10 @@ std::optional<WindowInfo> ViewableWindowOf(pid_t pid, int width, int height) {
     return std::nullopt;
 }
 
+std::optional<WindowInfo> ToolWindowOf(pid_t pid) {
+    return ViewableWindowOf(pid, kToolWindowWidth, kToolWindowHeight);
+}
+
 std::optional<WindowInfo> PopupOf(pid_t pid) {
     // The embedded tray icon bypasses the window manager too.
     const std::optional<WindowInfo> icon = TrayIconOf(pid);

@@ -43,6 +43,11 @@ std::optional<WindowInfo> InfoOf(unsigned long window);
 std::vector<WindowInfo> WindowsOf(pid_t pid);
 // The process's viewable window of that size.
 std::optional<WindowInfo> ViewableWindowOf(pid_t pid, int width, int height);
+// The tool's main window, by its size.
+inline constexpr int kToolWindowWidth = 430;
+inline constexpr int kToolWindowHeight = 396;
+// The tool's viewable main window.
+std::optional<WindowInfo> ToolWindowOf(pid_t pid);
 // The process's viewable popup (an override-redirect window: a menu).
 std::optional<WindowInfo> PopupOf(pid_t pid);
 // The process's icon embedded in the tray host's panel.

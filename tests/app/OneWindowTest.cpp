@@ -14,9 +14,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kWidth = 430;
-constexpr int kHeight = 396;
-
 class OneWindow : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -28,15 +25,13 @@ class OneWindow : public ::testing::Test {
         icon_ = *TrayIconOf(tool_->Pid());
     }
 
-    std::optional<WindowInfo> mainWindow() const {
-        return ViewableWindowOf(tool_->Pid(), kWidth, kHeight);
-    }
+    std::optional<WindowInfo> mainWindow() const { return ToolWindowOf(tool_->Pid()); }
 
     // The tool's windows of the main window's size, shown or not.
     std::vector<unsigned long> mainWindowIds() const {
         std::vector<unsigned long> ids;
         for (const WindowInfo& window : WindowsOf(tool_->Pid())) {
-            if (window.width == kWidth && window.height == kHeight) {
+            if (window.width == kToolWindowWidth && window.height == kToolWindowHeight) {
                 ids.push_back(window.id);
             }
         }

@@ -15,8 +15,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kWidth = 430;
-constexpr int kHeight = 396;
 constexpr int kScreenWidth = 1024;  // the desktop's Xvfb screen
 constexpr int kScreenHeight = 768;
 
@@ -33,9 +31,7 @@ class ToolOnDesktop : public ::testing::Test {
         icon_ = *TrayIconOf(tool_->Pid());
     }
 
-    std::optional<WindowInfo> mainWindow() const {
-        return ViewableWindowOf(tool_->Pid(), kWidth, kHeight);
-    }
+    std::optional<WindowInfo> mainWindow() const { return ToolWindowOf(tool_->Pid()); }
 
     void clickInWindow(int x, int y, int button = 1) const {
         Shell("xdotool mousemove " + std::to_string(window_.x + x) + " " +
@@ -68,8 +64,8 @@ class ToolOnDesktop : public ::testing::Test {
 };
 
 TEST_F(ToolOnDesktop, StartsCentredWithItsIconAndTheMenuOnARightClick) {
-    EXPECT_EQ(window_.x, (kScreenWidth - kWidth) / 2);
-    EXPECT_EQ(window_.y, (kScreenHeight - kHeight) / 2);
+    EXPECT_EQ(window_.x, (kScreenWidth - kToolWindowWidth) / 2);
+    EXPECT_EQ(window_.y, (kScreenHeight - kToolWindowHeight) / 2);
     EXPECT_EQ(addressBoxText(), "http://v.yinyuetai.com/video/649454");
     SaveScreenshot(std::string(MVADDR_SCREENSHOT_DIR) + "/window.png");
 

@@ -14,8 +14,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kWidth = 430;
-constexpr int kHeight = 396;
 constexpr int kScreenWidth = 1024;  // weston's headless output
 constexpr int kScreenHeight = 768;
 
@@ -33,16 +31,14 @@ bool Loaded(pid_t pid, const std::string& library) {
 
 TEST(ToolOnWayland, RunsAsAnX11ProgramThroughXWayland) {
     ChildProcess tool({MVADDR_TOOL});
-    ASSERT_TRUE(WaitUntil([&] {
-        return ViewableWindowOf(tool.Pid(), kWidth, kHeight).has_value();
-    })) << "no X window of the tool on "
-        << std::getenv("DISPLAY");
+    ASSERT_TRUE(WaitUntil([&] { return ToolWindowOf(tool.Pid()).has_value(); }))
+        << "no X window of the tool on " << std::getenv("DISPLAY");
     EXPECT_TRUE(Loaded(tool.Pid(), "libqxcb"));
     EXPECT_FALSE(Loaded(tool.Pid(), "libqwayland"));
 
-    const WindowInfo window = *ViewableWindowOf(tool.Pid(), kWidth, kHeight);
-    EXPECT_EQ(window.x, (kScreenWidth - kWidth) / 2);
-    EXPECT_EQ(window.y, (kScreenHeight - kHeight) / 2);
+    const WindowInfo window = *ToolWindowOf(tool.Pid());
+    EXPECT_EQ(window.x, (kScreenWidth - kToolWindowWidth) / 2);
+    EXPECT_EQ(window.y, (kScreenHeight - kToolWindowHeight) / 2);
 
     // A second start finds the first copy's window on the X server.
     ChildProcess second({MVADDR_TOOL});

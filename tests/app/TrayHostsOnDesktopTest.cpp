@@ -15,9 +15,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kWidth = 430;
-constexpr int kHeight = 396;
-
 class TrayHostDesktop : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -27,9 +24,7 @@ class TrayHostDesktop : public ::testing::Test {
         window_ = *mainWindow();
     }
 
-    std::optional<WindowInfo> mainWindow() const {
-        return ViewableWindowOf(tool_->Pid(), kWidth, kHeight);
-    }
+    std::optional<WindowInfo> mainWindow() const { return ToolWindowOf(tool_->Pid()); }
 
     void clickClose() const {
         Shell("xdotool mousemove " + std::to_string(window_.x + 392 + 12) + " " +
