@@ -3,14 +3,9 @@
 // Chinese, on Qt's offscreen platform with the URL handler stubbed out.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
+#include "OffscreenTool.h"
 #include "app/Globals.h"
-#include "app/MainWindow.h"
-#include "app/Platform.h"
 #include "app/ResultCommands.h"
-#include "app/RunTime.h"
-#include "app/Startup.h"
 #include "net/WebRequest.h"
 
 namespace {
@@ -27,23 +22,8 @@ Text LargestAddress(const Text& unit) {
     return address;
 }
 
-class LoadedWindow {
-  public:
-    LoadedWindow() {
-        ToolPlatform() = Platform{.openAddress = [](const Text&) { return true; },
-                                  .forbidSecondInstance = [] {},
-                                  .endProgram = [](int) {}};
-        InitGlobals();
-        LoadMainWindow();
-    }
-    ~LoadedWindow() {
-        DestroyMainWindow();
-        ReleaseGlobals();
-    }
-};
-
 void BM_CopyLargestAddress(benchmark::State& state, const Text& unit) {
-    LoadedWindow window;
+    const bench::OffscreenTool tool;
     VideoAddresses().set(Quality::Standard, LargestAddress(unit));
     for (auto _ : state) {
         CopyAddress(Quality::Standard, false);
@@ -53,7 +33,7 @@ BENCHMARK_CAPTURE(BM_CopyLargestAddress, ascii, Text("a"))->Unit(benchmark::kMil
 BENCHMARK_CAPTURE(BM_CopyLargestAddress, chinese, Text("\xD6\xD0"))->Unit(benchmark::kMillisecond);
 
 void BM_OpenLargestAddress(benchmark::State& state, const Text& unit) {
-    LoadedWindow window;
+    const bench::OffscreenTool tool;
     VideoAddresses().set(Quality::Standard, LargestAddress(unit));
     for (auto _ : state) {
         OnResultCaptionClick(Quality::Standard);
@@ -63,14 +43,3 @@ BENCHMARK_CAPTURE(BM_OpenLargestAddress, ascii, Text("a"))->Unit(benchmark::kMil
 BENCHMARK_CAPTURE(BM_OpenLargestAddress, chinese, Text("\xD6\xD0"))->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

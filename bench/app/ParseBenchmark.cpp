@@ -3,7 +3,6 @@
 // interface on 127.0.0.1. Reports the median and the 99th percentile.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QTest>
 #include <algorithm>
@@ -11,12 +10,8 @@
 #include <vector>
 
 #include "FakeVideoServer.h"
-#include "app/Globals.h"
+#include "OffscreenTool.h"
 #include "app/MainWindow.h"
-#include "app/Platform.h"
-#include "app/RunTime.h"
-#include "app/Settings.h"
-#include "app/Startup.h"
 #include "app/ToolTexts.h"
 
 namespace {
@@ -30,17 +25,9 @@ double Percentile(std::vector<double> samples, double fraction) {
     return samples[index];
 }
 
-void BM_ClickToParsed(benchmark::State& state) {
-    testing::FakeVideoServer server;
-    UseSettings(Settings{.videoUrlEndpoint = Text(server.Endpoint())});
-    ToolPlatform() = Platform{.openAddress = [](const Text&) { return true; },
-                              .forbidSecondInstance = [] {},
-                              .endProgram = [](int) {}};
-    InitGlobals();
-    LoadMainWindow();
-    MainWindow& window = *LoadedMainWindow();
+// Times each click of "开始解析" until the window shows the success status.
+std::vector<double> ClicksToParsedMillis(benchmark::State& state, MainWindow& window) {
     const Text succeeded = Texts().parseSucceeded;
-
     std::vector<double> millis;
     for (auto _ : state) {
         window.statusLine().setContent("");
@@ -53,25 +40,22 @@ void BM_ClickToParsed(benchmark::State& state) {
         state.SetIterationTime(took.count() / 1000.0);
         millis.push_back(took.count());
     }
+    return millis;
+}
+
+void BM_ClickToParsed(benchmark::State& state) {
+    testing::FakeVideoServer server;
+    std::vector<double> millis;
+    {
+        const bench::OffscreenTool tool(Settings{.videoUrlEndpoint = Text(server.Endpoint())});
+        millis = ClicksToParsedMillis(state, tool.window());
+    }
     state.counters["median_ms"] = Percentile(millis, 0.5);
     state.counters["p99_ms"] = Percentile(millis, 0.99);
 
-    DestroyMainWindow();
-    ReleaseGlobals();
     // Let the last workers end before the server goes.
     QTest::qWait(200);
 }
 BENCHMARK(BM_ClickToParsed)->UseManualTime()->Iterations(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -7,25 +7,16 @@
 #include <memory>
 #include <thread>
 
-#include "tests/app/DesktopSession.h"
+#include "tests/app/ToolProcessTest.h"
 
 namespace mvaddr::desktop {
 namespace {
 
 using namespace std::chrono_literals;
 
-class OneWindow : public ::testing::Test {
+class OneWindow : public ToolProcessTest {
   protected:
-    void SetUp() override {
-        tool_ = std::make_unique<ChildProcess>(std::vector<std::string>{MVADDR_TOOL});
-        ASSERT_GT(tool_->Pid(), 0);
-        ASSERT_TRUE(WaitUntil([this] { return mainWindow().has_value(); }));
-        window_ = *mainWindow();
-        ASSERT_TRUE(WaitUntil([this] { return TrayIconOf(tool_->Pid()).has_value(); }));
-        icon_ = *TrayIconOf(tool_->Pid());
-    }
-
-    std::optional<WindowInfo> mainWindow() const { return ToolWindowOf(tool_->Pid()); }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(startTool({}, true)); }
 
     // The tool's windows of the main window's size, shown or not.
     std::vector<unsigned long> mainWindowIds() const {
@@ -42,22 +33,15 @@ class OneWindow : public ::testing::Test {
         return NetWmStateOf(window_.id).find("_NET_WM_STATE_ABOVE") != std::string::npos;
     }
 
-    void clickInWindow(int x, int y) const {
-        Shell("xdotool mousemove " + std::to_string(window_.x + x) + " " +
-              std::to_string(window_.y + y) + " click 1");
-    }
     void clickPinButton() const { clickInWindow(367 + 12, 13 + 12); }
     void clickCloseButton() const { clickInWindow(392 + 12, 13 + 12); }
-    void doubleClickIcon() const {
-        Shell("xdotool mousemove --window " + std::to_string(icon_.id) +
-              " 11 15 click --repeat 2 --delay 80 1");
-    }
+    void doubleClickIcon() const { clickIcon(1, 2); }
     // "置顶窗口" from the tray menu: three up from no choice.
     void pinFromTrayMenu() const {
-        Shell("xdotool mousemove --window " + std::to_string(icon_.id) + " 11 15 click 3");
-        ASSERT_TRUE(WaitUntil([this] { return PopupOf(tool_->Pid()).has_value(); }));
+        clickIcon(3);
+        ASSERT_TRUE(WaitUntil([this] { return menuOpen(); }));
         Shell("xdotool key Up Up Up Return");
-        ASSERT_TRUE(WaitUntil([this] { return !PopupOf(tool_->Pid()).has_value(); }));
+        ASSERT_TRUE(WaitUntil([this] { return !menuOpen(); }));
     }
 
     void hide(const std::function<void()>& how) const {
@@ -80,10 +64,6 @@ class OneWindow : public ::testing::Test {
         EXPECT_EQ(shown->id, window_.id) << after;
         EXPECT_EQ(mainWindowIds(), std::vector<unsigned long>{window_.id}) << after;
     }
-
-    std::unique_ptr<ChildProcess> tool_;
-    WindowInfo window_;
-    WindowInfo icon_;
 };
 
 TEST_F(OneWindow, PinningTwiceThenHidingAndShowingKeepsTheWindow) {

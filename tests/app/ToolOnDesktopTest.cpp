@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "FakeVideoServer.h"
-#include "tests/app/DesktopSession.h"
+#include "tests/app/ToolProcessTest.h"
 
 namespace mvaddr::desktop {
 namespace {
@@ -18,32 +18,14 @@ using namespace std::chrono_literals;
 constexpr int kScreenWidth = 1024;  // the desktop's Xvfb screen
 constexpr int kScreenHeight = 768;
 
-class ToolOnDesktop : public ::testing::Test {
+class ToolOnDesktop : public ToolProcessTest {
   protected:
     void SetUp() override {
         ASSERT_TRUE(server_.IsListening());
-        tool_ = std::make_unique<ChildProcess>(
-            std::vector<std::string>{MVADDR_TOOL, "--endpoint", server_.Endpoint()});
-        ASSERT_GT(tool_->Pid(), 0);
-        ASSERT_TRUE(WaitUntil([this] { return mainWindow().has_value(); }));
-        window_ = *mainWindow();
-        ASSERT_TRUE(WaitUntil([this] { return TrayIconOf(tool_->Pid()).has_value(); }));
-        icon_ = *TrayIconOf(tool_->Pid());
+        ASSERT_NO_FATAL_FAILURE(startTool({"--endpoint", server_.Endpoint()}, true));
     }
-
-    std::optional<WindowInfo> mainWindow() const { return ToolWindowOf(tool_->Pid()); }
-
-    void clickInWindow(int x, int y, int button = 1) const {
-        Shell("xdotool mousemove " + std::to_string(window_.x + x) + " " +
-              std::to_string(window_.y + y) + " click " + std::to_string(button));
-    }
-
-    void clickIcon(int button, int times = 1) const {
-        Shell("xdotool mousemove --window " + std::to_string(icon_.id) + " 11 15 click --repeat " +
-              std::to_string(times) + " --delay 80 " + std::to_string(button));
-    }
-
-    bool menuOpen() const { return PopupOf(tool_->Pid()).has_value(); }
+    // The tool ends before the server it asks.
+    void TearDown() override { tool_.reset(); }
 
     // The address box's text, copied out through the clipboard.
     std::string addressBoxText() const {
@@ -55,12 +37,8 @@ class ToolOnDesktop : public ::testing::Test {
 
     std::string clipboardText() const { return Shell("xclip -o -selection clipboard").output; }
 
-    // The video-address interface the tool asks; declared first, so that it
-    // outlives the tool.
+    // The video-address interface the tool asks.
     testing::FakeVideoServer server_;
-    std::unique_ptr<ChildProcess> tool_;
-    WindowInfo window_;
-    WindowInfo icon_;
 };
 
 TEST_F(ToolOnDesktop, StartsCentredWithItsIconAndTheMenuOnARightClick) {

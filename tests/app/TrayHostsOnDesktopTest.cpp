@@ -8,30 +8,18 @@
 #include <regex>
 #include <thread>
 
-#include "tests/app/DesktopSession.h"
+#include "tests/app/ToolProcessTest.h"
 
 namespace mvaddr::desktop {
 namespace {
 
 using namespace std::chrono_literals;
 
-class TrayHostDesktop : public ::testing::Test {
+class TrayHostDesktop : public ToolProcessTest {
   protected:
-    void SetUp() override {
-        tool_ = std::make_unique<ChildProcess>(std::vector<std::string>{MVADDR_TOOL});
-        ASSERT_GT(tool_->Pid(), 0);
-        ASSERT_TRUE(WaitUntil([this] { return mainWindow().has_value(); }));
-        window_ = *mainWindow();
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(startTool({}, false)); }
 
-    std::optional<WindowInfo> mainWindow() const { return ToolWindowOf(tool_->Pid()); }
-
-    void clickClose() const {
-        Shell("xdotool mousemove " + std::to_string(window_.x + 392 + 12) + " " +
-              std::to_string(window_.y + 13 + 12) + " click 1");
-    }
-
-    bool menuOpen() const { return PopupOf(tool_->Pid()).has_value(); }
+    void clickClose() const { clickInWindow(392 + 12, 13 + 12); }
 
     std::string netWmState() const { return NetWmStateOf(window_.id); }
 
@@ -61,9 +49,6 @@ class TrayHostDesktop : public ::testing::Test {
                    ? ""
                    : xprop.substr(at + label.size(), xprop.find('\n', at) - at - label.size());
     }
-
-    std::unique_ptr<ChildProcess> tool_;
-    WindowInfo window_;
 };
 
 // The bus names of the items the watcher lists ("UNIQUE-NAME/PATH").
@@ -172,18 +157,7 @@ TEST_F(StatusNotifierTray, TheHostsContextMenuRequestPopsUpTheMenu) {
 
 class XEmbedTray : public TrayHostDesktop {
   protected:
-    void SetUp() override {
-        TrayHostDesktop::SetUp();
-        ASSERT_TRUE(WaitUntil([this] { return TrayIconOf(tool_->Pid()).has_value(); }));
-        icon_ = *TrayIconOf(tool_->Pid());
-    }
-
-    void clickIcon(int times) const {
-        Shell("xdotool mousemove --window " + std::to_string(icon_.id) + " 11 15 click --repeat " +
-              std::to_string(times) + " --delay 80 1");
-    }
-
-    WindowInfo icon_;
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(startTool({}, true)); }
 };
 
 TEST_F(XEmbedTray, ASingleClickChangesNothingAndADoubleClickTogglesTheWindow) {
@@ -193,7 +167,7 @@ TEST_F(XEmbedTray, ASingleClickChangesNothingAndADoubleClickTogglesTheWindow) {
         clickIcon(1);
         std::this_thread::sleep_for(500ms);
         EXPECT_EQ(mainWindow().has_value(), visible);
-        clickIcon(2);
+        clickIcon(1, 2);
         EXPECT_TRUE(WaitUntil([&] { return mainWindow().has_value() != visible; }));
     }
 }

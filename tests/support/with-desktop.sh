@@ -19,17 +19,8 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-pids=()
-tmp=$(mktemp -d /tmp/mvaddr-desktop.XXXXXX)
-cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    kill "${pids[i]}" 2>/dev/null
-  done
-  wait 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
+source "$(dirname "${BASH_SOURCE[0]}")/desktop-common.sh"
+begin_session desktop
 
 # Xvfb picks a free display number itself and writes it to the fd we give.
 exec {displayfd}<> <(:)
@@ -42,10 +33,6 @@ read -r -t 20 -u "$displayfd" number || {
 }
 export DISPLAY=":$number"
 
-mkdir -m 700 "$tmp/runtime"
-mkdir -p "$tmp/data" "$tmp/config" "$tmp/cache"
-export XDG_RUNTIME_DIR="$tmp/runtime" XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config"
-export XDG_CACHE_HOME="$tmp/cache" MVADDR_DESKTOP_TMP="$tmp"
 unset QT_QPA_PLATFORM
 
 # A session bus of the desktop's own: programs find no bus of the caller's,

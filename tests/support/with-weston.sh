@@ -7,22 +7,9 @@
 #   with-weston.sh COMMAND [ARGS...]
 set -u
 
-pids=()
-tmp=$(mktemp -d /tmp/mvaddr-weston.XXXXXX)
-cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    kill "${pids[i]}" 2>/dev/null
-  done
-  wait 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
+source "$(dirname "${BASH_SOURCE[0]}")/desktop-common.sh"
+begin_session weston
 
-mkdir -m 700 "$tmp/runtime"
-mkdir -p "$tmp/data" "$tmp/config" "$tmp/cache"
-export XDG_RUNTIME_DIR="$tmp/runtime" XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config"
-export XDG_CACHE_HOME="$tmp/cache" MVADDR_DESKTOP_TMP="$tmp"
 # No bus of the user's: programs that want one find none and start none.
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$tmp/no-bus"
 unset QT_QPA_PLATFORM DISPLAY WAYLAND_DISPLAY
