@@ -3,14 +3,12 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QUrl>
-#include <algorithm>
-#include <string_view>
 
 #include "app/Globals.h"
 #include "app/MainWindow.h"
 #include "app/Platform.h"
 #include "app/ToolTexts.h"
-#include "text/CodePage.h"
+#include "kit/QtText.h"
 
 namespace mvaddr {
 namespace {
@@ -20,25 +18,13 @@ namespace {
 // the address as one argument, so a longer address cannot be opened.
 constexpr qsizetype kLongestOpenableAddress = 128 * 1024 - 1;
 
-// Straight from code page 936 to Qt's UTF-16, without the round trip through
-// UTF-8: an address may be megabytes long. Like every conversion of a text,
-// it ends at the first zero byte.
-QString QtTextOf(const Text& text) {
-    const std::string_view bytes(text.c_str());
-    if (std::all_of(bytes.begin(), bytes.end(),
-                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    }
-    return QString::fromStdU16String(TextToUnits(text));
-}
-
 bool IsOpenableWebAddress(const Text& address) {
     // An address that long is refused before it is parsed; so is one whose
     // encoded form, the handler's argument, grows beyond the limit.
     if (static_cast<qsizetype>(address.size()) > kLongestOpenableAddress) {
         return false;
     }
-    const QUrl url(QtTextOf(address));
+    const QUrl url(ToQString(address));
     const QString scheme = url.scheme();
     return url.isValid() && !url.host().isEmpty() &&
            (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
@@ -80,7 +66,7 @@ void CopyAddress(Quality quality, bool fromMenu) {
             return;
         }
         // Shown whether or not the clipboard took the text.
-        QGuiApplication::clipboard()->setText(QtTextOf(address));
+        QGuiApplication::clipboard()->setText(ToQString(address));
         ShowStatus(Texts().copied[IndexOf(quality)]);
     });
 }

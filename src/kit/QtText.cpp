@@ -1,9 +1,10 @@
 #include "kit/QtText.h"
 
-#include <new>
-#include <stdexcept>
+#include <algorithm>
+#include <string_view>
 
 #include "text/CodePage.h"
+#include "text/EmptyWhenOutOfMemory.h"
 
 namespace mvaddr {
 
@@ -12,21 +13,21 @@ namespace mvaddr {
 // conversions give it.
 
 QString ToQString(const Text& text) {
-    try {
-        return QString::fromStdString(AnsiToUtf8(text));
-    } catch (const std::bad_alloc&) {
-    } catch (const std::length_error&) {
-    }
-    return QString();
+    return EmptyWhenOutOfMemory([&text] {
+        // Straight to UTF-16, without a round trip through UTF-8: a text may
+        // be megabytes long (a download address). It ends at its first zero
+        // byte, like every conversion of a text.
+        const std::string_view bytes(text.c_str());
+        if (std::all_of(bytes.begin(), bytes.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+            return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        }
+        return QString::fromStdU16String(TextToUnits(text));
+    });
 }
 
 Text FromQString(const QString& text) {
-    try {
-        return Utf8ToAnsi(text.toStdString());
-    } catch (const std::bad_alloc&) {
-    } catch (const std::length_error&) {
-    }
-    return Text();
+    return EmptyWhenOutOfMemory([&text] { return Utf8ToAnsi(text.toStdString()); });
 }
 
 }  // namespace mvaddr

@@ -6,27 +6,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <new>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "text/ChunkedConversion.h"
+#include "text/EmptyWhenOutOfMemory.h"
 
 namespace mvaddr {
 namespace {
-
-// Runs a conversion; when memory for its result cannot be had, the result is
-// empty, as for any other conversion that cannot be done.
-template <typename Convert>
-auto EmptyWhenOutOfMemory(Convert convert) noexcept -> decltype(convert()) {
-    try {
-        return convert();
-    } catch (const std::bad_alloc&) {
-    } catch (const std::length_error&) {
-    }
-    return {};
-}
 
 bool IsPlainAscii(char16_t unit) {
     return unit < 0x80;
