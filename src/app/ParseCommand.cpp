@@ -1,6 +1,7 @@
 #include "app/ParseCommand.h"
 
 #include "app/Globals.h"
+#include "app/IgnoringFailures.h"
 #include "app/MainWindow.h"
 #include "app/ParseWorker.h"
 #include "app/RunTime.h"
@@ -42,12 +43,8 @@ void StartParseChecked() {
 }  // namespace
 
 void StartParse() {
-    try {
-        StartParseChecked();
-    } catch (...) {
-        // A click handler lets nothing out to the event loop; a parse that
-        // could not start shows no result.
-    }
+    // A parse that could not start shows no result.
+    IgnoringFailures(StartParseChecked);
 }
 
 void ClearResults() {

@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "app/Globals.h"
+#include "app/IgnoringFailures.h"
 #include "app/MainWindow.h"
 #include "app/Platform.h"
 #include "app/ToolTexts.h"
@@ -29,16 +30,6 @@ bool IsOpenableWebAddress(const Text& address) {
     return url.isValid() && !url.host().isEmpty() &&
            (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
            url.toEncoded().size() <= kLongestOpenableAddress;
-}
-
-// Runs a click or menu command so that no exception reaches the event loop.
-// A command that fails is not reported, like a failed clipboard write.
-template <class Command>
-void IgnoringFailures(const Command& command) noexcept {
-    try {
-        command();
-    } catch (...) {
-    }
 }
 
 }  // namespace

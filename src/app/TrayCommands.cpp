@@ -3,6 +3,7 @@
 #include <QCursor>
 
 #include "app/Globals.h"
+#include "app/IgnoringFailures.h"
 #include "app/MainWindow.h"
 #include "app/ParseCommand.h"
 #include "app/Platform.h"
@@ -115,12 +116,10 @@ void OnTrayMenuCommand(int itemNumber) {
     const Text title = TrayMenu().title(itemNumber);
     const ToolTexts& texts = Texts();
     if (title == texts.pasteAndParse) {
-        try {
+        IgnoringFailures([] {
             PasteAddress();
             StartParse();
-        } catch (...) {
-            // The menu's click lets nothing out to the event loop.
-        }
+        });
         return;
     }
     for (const Quality quality : kQualities) {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "app/IgnoringFailures.h"
+
 namespace mvaddr {
 
 WindowLink::WindowLink() : wakeFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
@@ -54,12 +56,7 @@ void WindowLink::runPosted() {
         if (!isOpen()) {
             return;
         }
-        try {
-            call();
-        } catch (...) {
-            // Runs from the event loop, which must see no exception; a call
-            // that failed leaves its window change undone.
-        }
+        IgnoringFailures(call);
     }
 }
 
