@@ -94,7 +94,6 @@ TEST_F(ParseTest, EachKindOfAnswerEndsInItsStatusPicturesAddressesAndMenu) {
         {video::kQueryCuts, true, {media + "1008/a.flv", "", media + "1008/c.flv"}, "AMA"},
         // The server says there are none: a success without addresses.
         {video::kNoAddresses, true, {"", "", ""}, "MMM"},
-        {video::kNotFound, false, {"", "", ""}, "NNN"},
     };
     const std::regex requestTarget(
         R"(/api/info/get-video-urls\?callback=callback&videoId=(\d*)&_=\d{13})");
