@@ -13,9 +13,6 @@ namespace {
 
 using ::testing::HasSubstr;
 
-constexpr char kHeadersRefused[] =  // 710 设置协议头失败!
-    "710 \xC9\xE8\xD6\xC3\xD0\xAD\xD2\xE9\xCD\xB7\xCA\xA7\xB0\xDC!";
-
 ScriptedReply Ok(const ReceivedRequest&) {
     return HttpAnswer(200, "OK", {}, "ok");
 }
