@@ -5,7 +5,7 @@
 
 namespace mvaddr::test {
 
-// Polls `condition` every 20 ms until it holds (true) or `timeout` ends
+// Polls `condition` every 50 ms until it holds (true) or `timeout` ends
 // (false). The one way the tests wait for something another process or
 // thread does.
 template <typename Condition>
@@ -15,7 +15,7 @@ bool Eventually(Condition condition, std::chrono::milliseconds timeout = std::ch
         if (std::chrono::steady_clock::now() > end) {
             return false;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return true;
 }
