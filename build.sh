@@ -52,12 +52,14 @@ configure_and_build() { # dir, extra cmake args...
 
 PASSED=0
 FAILED=0
+# A stage that selects no test fails (--no-tests=error), so a stage whose
+# label or tests went away cannot pass empty.
 run_ctest() { # dir, extra ctest args...
   local dir=$1 log
   shift
   log=$(mktemp)
   local rc=0
-  ctest --test-dir "$dir" --output-on-failure -j "$(jobs)" "$@" 2>&1 | tee "$log" || rc=1
+  ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$(jobs)" "$@" 2>&1 | tee "$log" || rc=1
   local line total failed
   line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
   rm -f "$log"
@@ -89,22 +91,21 @@ cmd_test() {
   echo "== ThreadSanitizer build (threaded tests)"
   configure_and_build build-tsan -DCMAKE_BUILD_TYPE=Debug -DMVADDR_BUILD_BENCHMARKS=OFF \
     -DMVADDR_SANITIZE=thread
-  if ctest --test-dir build-tsan -N -L threads | grep -q 'Total Tests: 0'; then
-    echo "no threaded tests yet"
-  else
-    TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/support/tsan-qt.supp" \
-      run_ctest build-tsan -L threads
-  fi
+  TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/support/tsan-qt.supp" \
+    run_ctest build-tsan -L threads
   echo "== fuzzers (clang, libFuzzer, ${FUZZ_SECONDS}s each)"
   CXX=clang++ configure_and_build build-fuzz -DCMAKE_BUILD_TYPE=Debug -DMVADDR_BUILD_TESTS=OFF \
     -DMVADDR_BUILD_BENCHMARKS=OFF -DMVADDR_BUILD_TOOL=OFF -DMVADDR_BUILD_FUZZERS=ON \
     -DMVADDR_SANITIZE=address,undefined
+  local fuzzers=0
   for f in build-fuzz/fuzz/fuzz_*; do
     [ -x "$f" ] || continue
     echo "-- $f"
     "$f" -max_total_time="$FUZZ_SECONDS" -print_final_stats=1 2>&1 | tail -n 3
     [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "fuzzer $f failed" >&2; exit 1; }
+    fuzzers=$((fuzzers + 1))
   done
+  [ "$fuzzers" -gt 0 ] || { echo "no fuzzer was built" >&2; exit 1; }
   echo "all builds: $PASSED passed, $FAILED failed"
 }
 

@@ -3,6 +3,8 @@
 // Chinese, on Qt's offscreen platform with the URL handler stubbed out.
 #include <benchmark/benchmark.h>
 
+#include <utility>
+
 #include "OffscreenTool.h"
 #include "app/Globals.h"
 #include "app/ResultCommands.h"
@@ -22,9 +24,15 @@ Text LargestAddress(const Text& unit) {
     return address;
 }
 
+// Stores the standard-definition address as a parse worker does.
+void StoreStandardAddress(Text address) {
+    VideoAddressStore& store = VideoAddresses();
+    store.storeIfLatest(store.beginParse(), {std::move(address), "", ""});
+}
+
 void BM_CopyLargestAddress(benchmark::State& state, const Text& unit) {
     const bench::OffscreenTool tool;
-    VideoAddresses().set(Quality::Standard, LargestAddress(unit));
+    StoreStandardAddress(LargestAddress(unit));
     for (auto _ : state) {
         CopyAddress(Quality::Standard, false);
     }
@@ -34,7 +42,7 @@ BENCHMARK_CAPTURE(BM_CopyLargestAddress, chinese, Text("\xD6\xD0"))->Unit(benchm
 
 void BM_OpenLargestAddress(benchmark::State& state, const Text& unit) {
     const bench::OffscreenTool tool;
-    VideoAddresses().set(Quality::Standard, LargestAddress(unit));
+    StoreStandardAddress(LargestAddress(unit));
     for (auto _ : state) {
         OnResultCaptionClick(Quality::Standard);
     }

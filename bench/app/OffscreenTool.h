@@ -19,7 +19,8 @@ class OffscreenTool {
         UseSettings(settings);
         ToolPlatform() = Platform{.openAddress = [](const Text&) { return true; },
                                   .forbidSecondInstance = [] {},
-                                  .endProgram = [](int) {}};
+                                  .endProgram = [](int) {},
+                                  .trayDesktop = RealTrayDesktop()};
         InitGlobals();
         LoadMainWindow();
     }

@@ -62,8 +62,8 @@ void MainWindow::connectLink() {
 }
 
 void MainWindow::setTrayIcon(const ByteSet& iconFile, const Text& tip,
-                             std::function<void(int code)> onEvent) {
-    trayIcon_ = std::make_unique<TrayIcon>(iconFile, tip, std::move(onEvent));
+                             std::function<void(int code)> onEvent, TrayDesktop desktop) {
+    trayIcon_ = std::make_unique<TrayIcon>(iconFile, tip, std::move(onEvent), std::move(desktop));
 }
 
 void MainWindow::removeTrayIcon() {

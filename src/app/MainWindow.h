@@ -37,7 +37,7 @@ class MainWindow {
     Label& resultCaption(Quality quality) { return *resultCaptions_[IndexOf(quality)]; }
 
     void setTrayIcon(const ByteSet& iconFile, const Text& tip,
-                     std::function<void(int code)> onEvent);
+                     std::function<void(int code)> onEvent, TrayDesktop desktop);
     void removeTrayIcon();
     // nullptr while the window has no tray icon.
     TrayIcon* trayIcon() { return trayIcon_.get(); }

@@ -21,6 +21,7 @@ Platform RealPlatform() {
                 ForbidSecondInstance(Text("Corvalent"), false, std::nullopt, std::nullopt, true);
             },
         .endProgram = [](int exitCode) { EndProgram(exitCode); },
+        .trayDesktop = RealTrayDesktop(),
     };
 }
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "app/TrayDesktop.h"
 #include "text/Text.h"
 
 namespace mvaddr {
@@ -15,6 +16,8 @@ struct Platform {
     std::function<void()> forbidSecondInstance;
     // Ends the program through its end routine; does not return.
     std::function<void(int exitCode)> endProgram;
+    // What the desktop offers the tray icon.
+    TrayDesktop trayDesktop;
 };
 
 // The services in use; the real desktop's unless a test replaced them.

@@ -76,7 +76,7 @@ void OnMainWindowCreated() {
 void PrepareMainWindow() {
     ToolPlatform().forbidSecondInstance();
     MainWindow& window = *LoadedMainWindow();
-    window.setTrayIcon(TrayIconFile(), Text(), OnTrayIconEvent);
+    window.setTrayIcon(TrayIconFile(), Text(), OnTrayIconEvent, ToolPlatform().trayDesktop);
     window.addressBox().setInputRestriction(kAddressBoxRestriction);
     const ByteSet neutral = ResultPictureBytes(ResultPicture::Neutral);
     for (const Quality quality : kQualities) {

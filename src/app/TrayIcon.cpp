@@ -1,9 +1,6 @@
 #include "app/TrayIcon.h"
 
 #include <QBuffer>
-#include <QDBusConnection>
-#include <QDBusInterface>
-#include <QGuiApplication>
 #include <QImageReader>
 
 #include "kit/QtText.h"
@@ -27,26 +24,6 @@ QIcon IconFromFile(const ByteSet& iconFile) {
     return icon;
 }
 
-// Qt puts a tray icon on D-Bus, in place of an XEmbed window, when the
-// session bus has a StatusNotifier watcher with a registered host at the
-// moment the first icon is made, and keeps that choice for the whole process.
-// This asks the bus the same question, through the watcher's introspected
-// property, once, before the first icon is made. Only the desktop platforms
-// (X11 and Wayland) have a D-Bus tray; elsewhere the bus is not asked.
-bool StatusNotifierHostRegistered() {
-    static const bool registered = [] {
-        const QString platform = QGuiApplication::platformName();
-        if (platform != QLatin1String("xcb") && !platform.startsWith(QLatin1String("wayland"))) {
-            return false;
-        }
-        const QString watcher = QStringLiteral("org.kde.StatusNotifierWatcher");
-        QDBusInterface host(watcher, QStringLiteral("/StatusNotifierWatcher"), watcher,
-                            QDBusConnection::sessionBus());
-        return host.isValid() && host.property("IsStatusNotifierHostRegistered").toBool();
-    }();
-    return registered;
-}
-
 int EventCodeOf(QSystemTrayIcon::ActivationReason reason) {
     switch (reason) {
         case QSystemTrayIcon::Trigger:
@@ -62,8 +39,10 @@ int EventCodeOf(QSystemTrayIcon::ActivationReason reason) {
 
 }  // namespace
 
-TrayIcon::TrayIcon(const ByteSet& iconFile, const Text& tip, std::function<void(int code)> onEvent)
-    : kind_(StatusNotifierHostRegistered() ? TrayHost::StatusNotifier : TrayHost::XEmbed) {
+TrayIcon::TrayIcon(const ByteSet& iconFile, const Text& tip, std::function<void(int code)> onEvent,
+                   TrayDesktop desktop)
+    : desktop_(std::move(desktop)),
+      kind_(desktop_.hasStatusNotifierHost() ? TrayHost::StatusNotifier : TrayHost::XEmbed) {
     icon_.setIcon(IconFromFile(iconFile));
     icon_.setToolTip(ToQString(tip));
     QObject::connect(&icon_, &QSystemTrayIcon::activated, &icon_,
@@ -85,18 +64,11 @@ bool TrayIcon::isShown() const {
 }
 
 TrayHost TrayIcon::kind() const {
-    return assumedHost_.value_or(kind_);
+    return kind_;
 }
 
 TrayHost TrayIcon::currentHost() const {
-    if (assumedHost_) {
-        return *assumedHost_;
-    }
-    return QSystemTrayIcon::isSystemTrayAvailable() ? kind_ : TrayHost::None;
-}
-
-void TrayIcon::assumeHost(TrayHost host) {
-    assumedHost_ = host;
+    return desktop_.hasTray() ? kind_ : TrayHost::None;
 }
 
 QIcon TrayIcon::icon() const {

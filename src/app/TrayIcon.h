@@ -2,8 +2,8 @@
 
 #include <QSystemTrayIcon>
 #include <functional>
-#include <optional>
 
+#include "app/TrayDesktop.h"
 #include "text/Text.h"
 
 namespace mvaddr {
@@ -24,7 +24,9 @@ class TrayIcon {
     enum EventCode : int { kClick = 1, kDoubleClick = 2, kContextClick = 3 };
 
     // iconFile: an icon file (all its images are used); tip "" sets none.
-    TrayIcon(const ByteSet& iconFile, const Text& tip, std::function<void(int code)> onEvent);
+    // desktop: what the desktop offers the icon.
+    TrayIcon(const ByteSet& iconFile, const Text& tip, std::function<void(int code)> onEvent,
+             TrayDesktop desktop);
 
     void remove();
     bool isShown() const;
@@ -35,16 +37,14 @@ class TrayIcon {
     // The host that shows the icon now: its kind, or None while the desktop
     // has no tray at all.
     TrayHost currentHost() const;
-    // Lets a test on a display without a tray act as if `host` showed the icon.
-    void assumeHost(TrayHost host);
     // The icon's images, for tests.
     QIcon icon() const;
     QString toolTip() const;
 
   private:
+    TrayDesktop desktop_;
     // Set before icon_ is made, from the same facts Qt then reads.
     TrayHost kind_;
-    std::optional<TrayHost> assumedHost_;
     QSystemTrayIcon icon_;
 };
 

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <mutex>
-#include <utility>
 
 #include "app/Quality.h"
 #include "text/Text.h"
@@ -20,7 +19,6 @@ namespace mvaddr {
 class VideoAddressStore {
   public:
     Text get(Quality quality) const;
-    void set(Quality quality, Text address);
     // For each quality, whether its address is not "".
     std::array<bool, 3> presentQualities() const;
 

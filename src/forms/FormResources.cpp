@@ -1,5 +1,6 @@
 #include "forms/FormResources.h"
 
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QtGlobal>
@@ -13,23 +14,20 @@ static void RegisterFormResources() {
 namespace mvaddr {
 namespace {
 
-// The embedded PNG pictures, each made from the SVG of the same name
-// (pictures/make-pictures.sh) and embedded beside it.
-constexpr const char* kPicturesWithSources[] = {
-    "WindowBackground", "ResultNeutral",     "ResultAvailable", "ResultMissing",
-    "PasteButton",      "PasteButtonFilled", "ContactButton",   "ContactButtonFilled",
-    "PinButton",        "PinButtonFilled",   "CloseButton",     "CloseButtonFilled"};
-
 QByteArray ResourceContent(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Each embedded SVG is the source of the PNG of the same name beside it (the
+// build embeds them in pairs).
 void RegisterVectorSources() {
-    for (const char* picture : kPicturesWithSources) {
-        const QString path = QStringLiteral(":/pictures/") + QLatin1String(picture);
-        AddVectorSource(ResourceContent(path + QStringLiteral(".png")),
-                        ResourceContent(path + QStringLiteral(".svg")));
+    const QDir pictures(QStringLiteral(":/pictures"));
+    for (const QString& svg : pictures.entryList({QStringLiteral("*.svg")}, QDir::Files)) {
+        const QByteArray png = ResourceContent(pictures.filePath(svg.chopped(4) + ".png"));
+        if (!png.isEmpty()) {
+            AddVectorSource(png, ResourceContent(pictures.filePath(svg)));
+        }
     }
 }
 

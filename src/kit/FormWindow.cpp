@@ -14,26 +14,35 @@ bool OnX11() {
     return QGuiApplication::platformName() == QStringLiteral("xcb");
 }
 
-// Sets the window manager's "above" state of an X window directly: a shown
-// or minimised window through a request to the window manager, a hidden one
-// in the property the window manager reads when the window is mapped again.
-void SetX11AboveState(WId window, bool above) {
-    DisplayConnection display;
-    const auto id = static_cast<WindowId>(window);
-    if (display.ShowState(id) == WindowShowState::Hidden) {
-        display.PresetStaysOnTop(id, above);
-    } else {
-        display.RequestStaysOnTop(id, above);
-    }
-    // Qt's connection maps the window next; the state is in place by then.
-    display.Sync();
-}
-
 }  // namespace
 
 FormWindow::FormWindow(int width, int height) : QWidget(nullptr, Qt::FramelessWindowHint) {
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(width, height);
+}
+
+FormWindow::~FormWindow() = default;
+
+// Sets the state on the X window directly: a shown or minimised window through
+// a request to the window manager, a hidden one in the property the window
+// manager reads when the window is mapped again. Does nothing before the window
+// has its native window.
+void FormWindow::setX11AboveState(bool above) {
+    const WId window = internalWinId();
+    if (window == 0) {
+        return;
+    }
+    if (!display_ || !display_->IsOpen()) {
+        display_ = std::make_unique<DisplayConnection>();
+    }
+    const auto id = static_cast<WindowId>(window);
+    if (display_->ShowState(id) == WindowShowState::Hidden) {
+        display_->PresetStaysOnTop(id, above);
+    } else {
+        display_->RequestStaysOnTop(id, above);
+    }
+    // Qt's connection maps the window next; the state is in place by then.
+    display_->Sync();
 }
 
 void FormWindow::centreOnScreen() {
@@ -57,9 +66,7 @@ void FormWindow::setAlwaysOnTop(bool onTop) {
         // next show after Qt::WindowStaysOnTopHint changed (a new window id
         // for the window manager and the taskbar each time): the state is
         // kept at the X level instead, and Qt's flags stay as they are.
-        if (const WId window = internalWinId()) {
-            SetX11AboveState(window, onTop);
-        }
+        setX11AboveState(onTop);
         return;
     }
     Qt::WindowFlags flags = windowFlags();
@@ -79,9 +86,7 @@ void FormWindow::showEvent(QShowEvent* event) {
     // drops the state of a window it no longer manages (a hidden one, or one
     // not yet shown), so it is set again for each show.
     if (alwaysOnTop_ && OnX11() && !event->spontaneous()) {
-        if (const WId window = internalWinId()) {
-            SetX11AboveState(window, true);
-        }
+        setX11AboveState(true);
     }
 }
 

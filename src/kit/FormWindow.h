@@ -2,16 +2,21 @@
 
 #include <QString>
 #include <QWidget>
+#include <memory>
 
 namespace mvaddr {
+
+class DisplayConnection;
 
 // A frameless top-level window of fixed size whose look comes wholly from its
 // controls (a WindowFrame paints its surface; what it leaves transparent stays
 // transparent). Controls are found by their form names. It keeps one native
-// window from its first show to its end.
+// window from its first show to its end, and on X11 one connection of its own
+// to the X server for the window manager's requests.
 class FormWindow : public QWidget {
   public:
     FormWindow(int width, int height);
+    ~FormWindow() override;
 
     // Places the window at the centre of its screen.
     void centreOnScreen();
@@ -32,7 +37,12 @@ class FormWindow : public QWidget {
     void showEvent(QShowEvent* event) override;
 
   private:
+    // Sets the window manager's "above" state of the native window.
+    void setX11AboveState(bool above);
+
     bool alwaysOnTop_ = false;
+    // Opened at the first request that needs it.
+    std::unique_ptr<DisplayConnection> display_;
 };
 
 }  // namespace mvaddr

@@ -27,7 +27,9 @@ struct Property {
 
     std::vector<std::uint32_t> Units32() const {
         std::vector<std::uint32_t> units(format == 32 ? bytes.size() / 4 : 0);
-        std::memcpy(units.data(), bytes.data(), units.size() * 4);
+        if (!units.empty()) {  // memcpy may not be given the null data of an empty vector
+            std::memcpy(units.data(), bytes.data(), units.size() * 4);
+        }
         return units;
     }
 };

@@ -74,7 +74,7 @@ TEST_F(CommandsTest, OpensTheContactLinkFromTheButtonAndTheMenuAndReportsNoFailu
 }
 
 TEST_F(CommandsTest, CloseHidesTheWindowAndADoubleClickOnTheIconTogglesIt) {
-    window().trayIcon()->assumeHost(TrayHost::XEmbed);
+    trayOnDesktop = TrayHost::XEmbed;
     FormWindow& form = window().window();
     Click(window().closeButton());
     EXPECT_FALSE(form.isVisible());
@@ -125,9 +125,7 @@ TEST_F(CommandsTest, TheMenuOffersTheQualitiesThatHaveAnAddress) {
         {{"x", "y", "z"}, {true, true, true}},
     };
     for (const auto& c : cases) {
-        for (const Quality quality : kQualities) {
-            VideoAddresses().set(quality, c.addresses[IndexOf(quality)]);
-        }
+        StoreAddresses(c.addresses);
         UpdateTrayMenuItems();
         ExpectMenuOffers(c.offered);
     }

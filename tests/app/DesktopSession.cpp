@@ -42,17 +42,6 @@ CommandResult Shell(const std::string& commandLine) {
     return result;
 }
 
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
 std::optional<WindowInfo> InfoOf(unsigned long window) {
     const CommandResult info = Shell("xwininfo -id " + std::to_string(window));
     if (info.exitCode != 0) {

@@ -2,17 +2,17 @@
 
 #include <sys/types.h>
 
-#include <chrono>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "ChildProcess.h"
+#include "Eventually.h"
 
 namespace mvaddr::desktop {
 
 using test::ChildProcess;
+using test::Eventually;
 
 // Helpers for tests that drive a real program on the X display of the test's
 // own desktop with xdotool, xprop and xwininfo.
@@ -23,10 +23,6 @@ struct CommandResult {
 };
 // Runs a shell command line made by the test itself (never outside input).
 CommandResult Shell(const std::string& commandLine);
-
-// Polls the condition every 50 ms until it holds or the time is up.
-bool WaitUntil(const std::function<bool()>& condition,
-               std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 struct WindowInfo {
     unsigned long id = 0;

@@ -39,18 +39,18 @@ class OneWindow : public ToolProcessTest {
     // "置顶窗口" from the tray menu: three up from no choice.
     void pinFromTrayMenu() const {
         clickIcon(3);
-        ASSERT_TRUE(WaitUntil([this] { return menuOpen(); }));
+        ASSERT_TRUE(Eventually([this] { return menuOpen(); }));
         Shell("xdotool key Up Up Up Return");
-        ASSERT_TRUE(WaitUntil([this] { return !menuOpen(); }));
+        ASSERT_TRUE(Eventually([this] { return !menuOpen(); }));
     }
 
     void hide(const std::function<void()>& how) const {
         how();
-        ASSERT_TRUE(WaitUntil([this] { return !mainWindow(); }));
+        ASSERT_TRUE(Eventually([this] { return !mainWindow(); }));
     }
     void show(const std::function<void()>& how) const {
         how();
-        ASSERT_TRUE(WaitUntil([this] { return mainWindow().has_value(); }));
+        ASSERT_TRUE(Eventually([this] { return mainWindow().has_value(); }));
     }
     void startSecondCopy() const {
         ChildProcess second({MVADDR_TOOL});
@@ -68,9 +68,9 @@ class OneWindow : public ToolProcessTest {
 
 TEST_F(OneWindow, PinningTwiceThenHidingAndShowingKeepsTheWindow) {
     clickPinButton();
-    ASSERT_TRUE(WaitUntil([this] { return above(); }));
+    ASSERT_TRUE(Eventually([this] { return above(); }));
     clickPinButton();
-    ASSERT_TRUE(WaitUntil([this] { return !above(); }));
+    ASSERT_TRUE(Eventually([this] { return !above(); }));
     expectTheFirstWindow("pin, unpin");
 
     const struct {
@@ -96,11 +96,11 @@ TEST_F(OneWindow, PinningTwiceThenHidingAndShowingKeepsTheWindow) {
 
 TEST_F(OneWindow, APinnedWindowStaysAboveAcrossHidingAndShowing) {
     clickPinButton();
-    ASSERT_TRUE(WaitUntil([this] { return above(); }));
+    ASSERT_TRUE(Eventually([this] { return above(); }));
     hide([this] { clickCloseButton(); });
     show([this] { doubleClickIcon(); });
     expectTheFirstWindow("pinned, hidden, shown");
-    EXPECT_TRUE(WaitUntil([this] { return above(); }));
+    EXPECT_TRUE(Eventually([this] { return above(); }));
 
     // Unpinned and pinned again while hidden, from the tray menu.
     std::this_thread::sleep_for(500ms);
@@ -117,7 +117,7 @@ TEST_F(OneWindow, APinnedWindowStaysAboveAcrossHidingAndShowing) {
     std::this_thread::sleep_for(500ms);
     show([this] { doubleClickIcon(); });
     expectTheFirstWindow("pinned while hidden");
-    EXPECT_TRUE(WaitUntil([this] { return above(); }));
+    EXPECT_TRUE(Eventually([this] { return above(); }));
 }
 
 }  // namespace

@@ -358,7 +358,7 @@ TEST_F(ParseTest, AnAddressTooLongForTheDesktopsHandlerIsNotOpened) {
 
     // From a caption, too.
     opened.clear();
-    VideoAddresses().set(Quality::Super, start + Text(16 << 20, 'a'));
+    StoreAddresses({"", "", start + Text(16 << 20, 'a')});
     Click(window().resultCaption(Quality::Super));
     EXPECT_TRUE(opened.empty());
 }

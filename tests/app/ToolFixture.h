@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/Globals.h"
@@ -38,6 +39,12 @@ class ToolFixture : public ::testing::Test {
                     trayIconWhenGuarded = LoadedMainWindow()->trayIcon() != nullptr;
                 },
             .endProgram = [this](int exitCode) { endCodes.push_back(exitCode); },
+            .trayDesktop =
+                {
+                    .hasStatusNotifierHost =
+                        [this] { return trayOnDesktop == TrayHost::StatusNotifier; },
+                    .hasTray = [this] { return trayOnDesktop != TrayHost::None; },
+                },
         };
         InitGlobals();
         LoadMainWindow();
@@ -59,6 +66,13 @@ class ToolFixture : public ::testing::Test {
 
     static void Click(QWidget& control) {
         QTest::mouseClick(&control, Qt::LeftButton, {}, control.rect().center());
+    }
+
+    // Stores the three addresses (in the order of kQualities) as a parse
+    // worker does, in a parse of their own.
+    static void StoreAddresses(std::array<Text, 3> addresses) {
+        VideoAddressStore& store = VideoAddresses();
+        ASSERT_TRUE(store.storeIfLatest(store.beginParse(), std::move(addresses)));
     }
 
     // What the menu shows once addresses are in: the address entries, and
@@ -91,6 +105,10 @@ class ToolFixture : public ::testing::Test {
     int guardRuns = 0;
     bool trayIconWhenGuarded = false;
     std::vector<int> endCodes;
+    // What shows tray icons on the test's desktop: nothing, as on Qt's
+    // offscreen platform, unless the test says otherwise. The icon asks for a
+    // StatusNotifier host as it is made, so that one is set before SetUp.
+    TrayHost trayOnDesktop = TrayHost::None;
 
   private:
     std::weak_ptr<WindowLink> workerLink_;

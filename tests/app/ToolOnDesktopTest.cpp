@@ -48,10 +48,10 @@ TEST_F(ToolOnDesktop, StartsCentredWithItsIconAndTheMenuOnARightClick) {
     SaveScreenshot(std::string(MVADDR_SCREENSHOT_DIR) + "/window.png");
 
     clickIcon(3);
-    ASSERT_TRUE(WaitUntil([this] { return menuOpen(); }));
+    ASSERT_TRUE(Eventually([this] { return menuOpen(); }));
     SaveScreenshot(std::string(MVADDR_SCREENSHOT_DIR) + "/tray-menu.png");
     Shell("xdotool key Escape");
-    EXPECT_TRUE(WaitUntil([this] { return !menuOpen(); }));
+    EXPECT_TRUE(Eventually([this] { return !menuOpen(); }));
     EXPECT_FALSE(tool_->WaitExit(0ms).has_value());
 }
 
@@ -64,11 +64,11 @@ TEST_F(ToolOnDesktop, RunsInTheFolderOfItsExecutable) {
 
 TEST_F(ToolOnDesktop, AParseOfTheSampleLeavesAnAddressToCopyFromItsPicture) {
     clickInWindow(304 + 35, 175 + 16);  // "开始解析"
-    ASSERT_TRUE(WaitUntil([this] { return server_.Requests().size() == 1; }));
+    ASSERT_TRUE(Eventually([this] { return server_.Requests().size() == 1; }));
     EXPECT_NE(server_.Requests()[0].Target().find("videoId=649454&_="), std::string::npos);
     // Until the answer is in, a click on the picture does nothing.
     const std::string expected = server_.Url("/media/649454/hc.flv");
-    EXPECT_TRUE(WaitUntil([&] {
+    EXPECT_TRUE(Eventually([&] {
         clickInWindow(55 + 41 + 15, 223 + 39 + 15);  // "标清结果"
         return clipboardText() == expected;
     })) << clipboardText();
@@ -77,9 +77,9 @@ TEST_F(ToolOnDesktop, AParseOfTheSampleLeavesAnAddressToCopyFromItsPicture) {
 
 TEST_F(ToolOnDesktop, ADoubleClickOnTheIconHidesAndShowsTheWindow) {
     clickIcon(1, 2);
-    ASSERT_TRUE(WaitUntil([this] { return !mainWindow(); }));
+    ASSERT_TRUE(Eventually([this] { return !mainWindow(); }));
     clickIcon(1, 2);
-    ASSERT_TRUE(WaitUntil([this] { return mainWindow().has_value(); }));
+    ASSERT_TRUE(Eventually([this] { return mainWindow().has_value(); }));
     EXPECT_EQ(mainWindow()->x, window_.x);
     EXPECT_EQ(mainWindow()->y, window_.y);
 }
@@ -90,7 +90,7 @@ TEST_F(ToolOnDesktop, ThePinButtonKeepsTheWindowAboveInPlace) {
     };
     EXPECT_FALSE(above());
     clickInWindow(367 + 12, 13 + 12);
-    ASSERT_TRUE(WaitUntil(above));
+    ASSERT_TRUE(Eventually(above));
     std::optional<WindowInfo> pinned = mainWindow();
     ASSERT_TRUE(pinned);
     EXPECT_EQ(pinned->id, window_.id);
@@ -98,7 +98,7 @@ TEST_F(ToolOnDesktop, ThePinButtonKeepsTheWindowAboveInPlace) {
     EXPECT_EQ(pinned->y, window_.y);
 
     clickInWindow(367 + 12, 13 + 12);
-    ASSERT_TRUE(WaitUntil([&] { return !above(); }));
+    ASSERT_TRUE(Eventually([&] { return !above(); }));
     EXPECT_EQ(mainWindow()->x, window_.x);
     EXPECT_EQ(mainWindow()->y, window_.y);
 }
@@ -110,7 +110,7 @@ TEST_F(ToolOnDesktop, DraggingTheSurfaceMovesTheWindow) {
           " mousedown 1 sleep 0.2 mousemove " + std::to_string(fromX + 30) + " " +
           std::to_string(fromY + 20) + " sleep 0.2 mousemove " + std::to_string(fromX + 60) + " " +
           std::to_string(fromY + 40) + " sleep 0.2 mouseup 1");
-    ASSERT_TRUE(WaitUntil([this] {
+    ASSERT_TRUE(Eventually([this] {
         const std::optional<WindowInfo> moved = mainWindow();
         return moved && moved->x == window_.x + 60 && moved->y == window_.y + 40;
     })) << mainWindow()->x
@@ -119,13 +119,13 @@ TEST_F(ToolOnDesktop, DraggingTheSurfaceMovesTheWindow) {
 
 TEST_F(ToolOnDesktop, CloseHidesToTheTrayAndQuitEndsWithExitCodeZero) {
     clickInWindow(392 + 12, 13 + 12);
-    ASSERT_TRUE(WaitUntil([this] { return !mainWindow(); }));
+    ASSERT_TRUE(Eventually([this] { return !mainWindow(); }));
     std::this_thread::sleep_for(300ms);
     EXPECT_FALSE(tool_->WaitExit(0ms).has_value());
     EXPECT_TRUE(TrayIconOf(tool_->Pid()).has_value());
 
     clickIcon(3);
-    ASSERT_TRUE(WaitUntil([this] { return menuOpen(); }));
+    ASSERT_TRUE(Eventually([this] { return menuOpen(); }));
     // Up from no choice picks the last entry, "退出软件".
     Shell("xdotool key Up Return");
     EXPECT_EQ(tool_->WaitExit(10s), std::optional<int>(0));
@@ -148,11 +148,11 @@ TEST_F(ToolOnDesktop, ASecondStartEndsSilentlyAndBringsTheFirstCopysWindowBack) 
     };
     for (const auto& c : cases) {
         c.putAway();
-        ASSERT_TRUE(WaitUntil([this] { return !mainWindow(); })) << c.how;
+        ASSERT_TRUE(Eventually([this] { return !mainWindow(); })) << c.how;
         ChildProcess second({MVADDR_TOOL});
         EXPECT_EQ(second.WaitExit(30s), std::optional<int>(0)) << c.how;
-        EXPECT_TRUE(WaitUntil([this] { return mainWindow().has_value(); })) << c.how;
-        EXPECT_TRUE(WaitUntil([this] { return ActiveWindow() == window_.id; })) << c.how;
+        EXPECT_TRUE(Eventually([this] { return mainWindow().has_value(); })) << c.how;
+        EXPECT_TRUE(Eventually([this] { return ActiveWindow() == window_.id; })) << c.how;
         EXPECT_EQ(NetWmStateOf(window_.id).find("_NET_WM_STATE_ABOVE"), std::string::npos);
         EXPECT_EQ(mainWindow()->x, window_.x) << c.how;
     }

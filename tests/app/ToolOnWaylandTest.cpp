@@ -31,7 +31,7 @@ bool Loaded(pid_t pid, const std::string& library) {
 
 TEST(ToolOnWayland, RunsAsAnX11ProgramThroughXWayland) {
     ChildProcess tool({MVADDR_TOOL});
-    ASSERT_TRUE(WaitUntil([&] { return ToolWindowOf(tool.Pid()).has_value(); }))
+    ASSERT_TRUE(Eventually([&] { return ToolWindowOf(tool.Pid()).has_value(); }))
         << "no X window of the tool on " << std::getenv("DISPLAY");
     EXPECT_TRUE(Loaded(tool.Pid(), "libqxcb"));
     EXPECT_FALSE(Loaded(tool.Pid(), "libqwayland"));
@@ -48,14 +48,14 @@ TEST(ToolOnWayland, RunsAsAnX11ProgramThroughXWayland) {
 
 TEST(ToolOnWayland, KeepsThePlatformTheUserChose) {
     ChildProcess tool({"/usr/bin/env", "QT_QPA_PLATFORM=wayland", MVADDR_TOOL});
-    EXPECT_TRUE(WaitUntil([&] { return Loaded(tool.Pid(), "libqwayland"); }));
+    EXPECT_TRUE(Eventually([&] { return Loaded(tool.Pid(), "libqwayland"); }));
     EXPECT_FALSE(Loaded(tool.Pid(), "libqxcb"));
     EXPECT_FALSE(tool.WaitExit(0ms).has_value());
 }
 
 TEST(ToolOnWayland, WithoutAnXServerRunsAsAWaylandClient) {
     ChildProcess tool({"/usr/bin/env", "-u", "DISPLAY", MVADDR_TOOL});
-    EXPECT_TRUE(WaitUntil([&] { return Loaded(tool.Pid(), "libqwayland"); }));
+    EXPECT_TRUE(Eventually([&] { return Loaded(tool.Pid(), "libqwayland"); }));
     EXPECT_FALSE(tool.WaitExit(500ms).has_value());
 }
 

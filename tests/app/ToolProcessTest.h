@@ -21,10 +21,10 @@ class ToolProcessTest : public ::testing::Test {
         commandLine.insert(commandLine.end(), arguments.begin(), arguments.end());
         tool_ = std::make_unique<ChildProcess>(commandLine);
         ASSERT_GT(tool_->Pid(), 0);
-        ASSERT_TRUE(WaitUntil([this] { return mainWindow().has_value(); }));
+        ASSERT_TRUE(Eventually([this] { return mainWindow().has_value(); }));
         window_ = *mainWindow();
         if (withTrayIcon) {
-            ASSERT_TRUE(WaitUntil([this] { return TrayIconOf(tool_->Pid()).has_value(); }));
+            ASSERT_TRUE(Eventually([this] { return TrayIconOf(tool_->Pid()).has_value(); }));
             icon_ = *TrayIconOf(tool_->Pid());
         }
     }

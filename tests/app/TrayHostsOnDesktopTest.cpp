@@ -83,7 +83,7 @@ class StatusNotifierTray : public TrayHostDesktop {
   protected:
     void SetUp() override {
         TrayHostDesktop::SetUp();
-        ASSERT_TRUE(WaitUntil([this] { return itemOfTool().has_value(); }));
+        ASSERT_TRUE(Eventually([this] { return itemOfTool().has_value(); }));
         item_ = *itemOfTool();
     }
 
@@ -114,22 +114,22 @@ TEST_F(StatusNotifierTray, TheIconGoesOnTheBusAndNotIntoTheTrayPanel) {
 
 TEST_F(StatusNotifierTray, EachActivationTogglesTheWindowAndSecondaryActivationDoesNothing) {
     clickClose();
-    ASSERT_TRUE(WaitUntil([this] { return !mainWindow(); }));
+    ASSERT_TRUE(Eventually([this] { return !mainWindow(); }));
 
     Shell(call("SecondaryActivate"));
     std::this_thread::sleep_for(300ms);
     EXPECT_FALSE(mainWindow().has_value());
 
     Shell(call("Activate"));
-    ASSERT_TRUE(WaitUntil([this] { return mainWindow().has_value(); }));
+    ASSERT_TRUE(Eventually([this] { return mainWindow().has_value(); }));
     EXPECT_EQ(mainWindow()->x, window_.x);
     EXPECT_EQ(mainWindow()->y, window_.y);
     Shell(call("Activate"));
-    ASSERT_TRUE(WaitUntil([this] { return !mainWindow(); }));
+    ASSERT_TRUE(Eventually([this] { return !mainWindow(); }));
 
     // Two quick activations (a double click on such a host) show the window
     // and hide it again; xprop reports each change of its WM_STATE.
-    ASSERT_TRUE(WaitUntil([this] { return wmState() == "withdrawn"; }));
+    ASSERT_TRUE(Eventually([this] { return wmState() == "withdrawn"; }));
     ChildProcess spy({"/usr/bin/xprop", "-spy", "-id", std::to_string(window_.id), "WM_STATE"});
     ASSERT_EQ(nextWmState(spy), "withdrawn");
     Shell(call("Activate") + " && " + call("Activate"));
@@ -142,17 +142,17 @@ TEST_F(StatusNotifierTray, EachActivationTogglesTheWindowAndSecondaryActivationD
 
 TEST_F(StatusNotifierTray, TheHostsContextMenuRequestPopsUpTheMenu) {
     Shell(call("ContextMenu"));
-    ASSERT_TRUE(WaitUntil([this] { return menuOpen(); }));
+    ASSERT_TRUE(Eventually([this] { return menuOpen(); }));
     Shell("xdotool key Escape");
-    EXPECT_TRUE(WaitUntil([this] { return !menuOpen(); }));
+    EXPECT_TRUE(Eventually([this] { return !menuOpen(); }));
     EXPECT_TRUE(mainWindow().has_value());
 
     // Up from no choice picks the last entry, "退出软件".
     Shell(call("ContextMenu"));
-    ASSERT_TRUE(WaitUntil([this] { return menuOpen(); }));
+    ASSERT_TRUE(Eventually([this] { return menuOpen(); }));
     Shell("xdotool key Up Return");
     EXPECT_EQ(tool_->WaitExit(10s), std::optional<int>(0));
-    EXPECT_TRUE(WaitUntil([] { return RegisteredItemOwners().empty(); }));
+    EXPECT_TRUE(Eventually([] { return RegisteredItemOwners().empty(); }));
 }
 
 class XEmbedTray : public TrayHostDesktop {
@@ -168,7 +168,7 @@ TEST_F(XEmbedTray, ASingleClickChangesNothingAndADoubleClickTogglesTheWindow) {
         std::this_thread::sleep_for(500ms);
         EXPECT_EQ(mainWindow().has_value(), visible);
         clickIcon(1, 2);
-        EXPECT_TRUE(WaitUntil([&] { return mainWindow().has_value() != visible; }));
+        EXPECT_TRUE(Eventually([&] { return mainWindow().has_value() != visible; }));
     }
 }
 
@@ -188,13 +188,13 @@ TEST_F(NoTray, CloseMinimisesTheWindowAndItComesBack) {
     };
     for (const auto& c : cases) {
         clickClose();
-        ASSERT_TRUE(WaitUntil([this] { return !mainWindow(); })) << c.how;
-        ASSERT_TRUE(WaitUntil([this] { return wmState() == "Iconic"; })) << wmState();
+        ASSERT_TRUE(Eventually([this] { return !mainWindow(); })) << c.how;
+        ASSERT_TRUE(Eventually([this] { return wmState() == "Iconic"; })) << wmState();
         EXPECT_NE(netWmState().find("_NET_WM_STATE_HIDDEN"), std::string::npos) << netWmState();
         EXPECT_FALSE(tool_->WaitExit(300ms).has_value());
 
         c.bringBack();
-        EXPECT_TRUE(WaitUntil([this] { return mainWindow().has_value(); })) << c.how;
+        EXPECT_TRUE(Eventually([this] { return mainWindow().has_value(); })) << c.how;
         EXPECT_EQ(wmState(), "Normal") << c.how;
         EXPECT_EQ(mainWindow()->x, window_.x) << c.how;
     }
@@ -202,7 +202,7 @@ TEST_F(NoTray, CloseMinimisesTheWindowAndItComesBack) {
 
 TEST_F(NoTray, ClosingTheMinimisedWindowThroughTheWindowManagerEndsWithExitCodeZero) {
     clickClose();
-    ASSERT_TRUE(WaitUntil([this] { return wmState() == "Iconic"; })) << wmState();
+    ASSERT_TRUE(Eventually([this] { return wmState() == "Iconic"; })) << wmState();
     Shell("wmctrl -i -c " + std::to_string(window_.id));
     EXPECT_EQ(tool_->WaitExit(10s), std::optional<int>(0));
 }

@@ -10,6 +10,11 @@ namespace {
 
 using TrayHostsTest = ToolFixture;
 
+class StatusNotifierTrayTest : public ToolFixture {
+  protected:
+    StatusNotifierTrayTest() { trayOnDesktop = TrayHost::StatusNotifier; }
+};
+
 TEST(TrayActionTest, AClickTogglesTheWindowOnlyOnAStatusNotifierHost) {
     constexpr auto kNothing = TrayAction::Nothing;
     constexpr auto kToggle = TrayAction::ToggleWindow;
@@ -33,8 +38,8 @@ TEST(TrayActionTest, AClickTogglesTheWindowOnlyOnAStatusNotifierHost) {
     }
 }
 
-TEST_F(TrayHostsTest, OnAStatusNotifierHostEachActivationTogglesTheWindow) {
-    window().trayIcon()->assumeHost(TrayHost::StatusNotifier);
+TEST_F(StatusNotifierTrayTest, EachActivationTogglesTheWindow) {
+    ASSERT_EQ(window().trayIcon()->kind(), TrayHost::StatusNotifier);
     FormWindow& form = window().window();
     Click(window().closeButton());
     EXPECT_FALSE(form.isVisible());
@@ -66,7 +71,7 @@ TEST_F(TrayHostsTest, WithoutATrayCloseMinimisesTheWindowInsteadOfHidingIt) {
     EXPECT_FALSE(form.isMinimized());
 
     // Once a tray shows the icon, close hides the window again.
-    icon.assumeHost(TrayHost::XEmbed);
+    trayOnDesktop = TrayHost::XEmbed;
     Click(window().closeButton());
     EXPECT_FALSE(form.isVisible());
 }

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <thread>
 #include <vector>
 
 namespace mvaddr {
 namespace {
 
+// Two writers store as parse workers do, each in a parse of its own; the
+// reader sees the high-definition address empty (a parse begun), or whole.
 TEST(VideoAddressStore, ReadersOnAnyThreadSeeWholeValues) {
     VideoAddressStore store;
     const Text first(4000, 'a');
@@ -18,8 +21,8 @@ TEST(VideoAddressStore, ReadersOnAnyThreadSeeWholeValues) {
     for (int writer = 0; writer < 2; ++writer) {
         threads.emplace_back([&, writer] {
             for (int i = 0; i < 2000; ++i) {
-                store.set(Quality::High, (i + writer) % 2 == 0 ? first : second);
-                store.set(Quality::Super, "");
+                const std::uint64_t parse = store.beginParse();
+                store.storeIfLatest(parse, {"", (i + writer) % 2 == 0 ? first : second, ""});
             }
         });
     }

@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "forms/FormResources.h"
+#include "forms/MainWindowForm.h"
+#include "kit/VectorSources.h"
 
 namespace mvaddr {
 namespace {
@@ -17,12 +22,43 @@ QImage Premultiplied(const QImage& image) {
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-QImage SvgRendering(const QString& path, const QSize& pixels) {
+QImage SvgRendering(const QByteArray& svg, const QSize& pixels) {
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    QSvgRenderer(path).render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
+    QSvgRenderer(svg).render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
     return image;
+}
+
+QByteArray ResourceContent(const char* path) {
+    QFile file(QString::fromUtf8(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct ShownPicture {
+    std::string name;
+    QByteArray png;
+};
+
+// Every picture the main window shows: those its form names, and the
+// pictures of the result boxes.
+std::vector<ShownPicture> PicturesOfTheWindow() {
+    std::vector<ShownPicture> pictures;
+    for (const ControlDescription& control : MainWindowForm().controls) {
+        for (const char* path : {control.picture, control.selectedPicture}) {
+            if (*path != '\0') {
+                pictures.push_back({path, ResourceContent(path)});
+            }
+        }
+    }
+    for (const ResultPicture result :
+         {ResultPicture::Neutral, ResultPicture::Available, ResultPicture::Missing}) {
+        const ByteSet bytes = ResultPictureBytes(result);
+        pictures.push_back({"result picture " + std::to_string(static_cast<int>(result)),
+                            QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                                       static_cast<qsizetype>(bytes.size()))});
+    }
+    return pictures;
 }
 
 struct Difference {
@@ -49,22 +85,20 @@ Difference DifferenceOf(const QImage& a, const QImage& b) {
     return difference;
 }
 
-// On screens of higher density the pictures are rendered from their SVG
-// sources; at 1x those must show what the committed PNGs show, differing only
-// in how edges are smoothed, so that no screen shows another picture.
-TEST(Pictures, EachSvgSourceShowsWhatItsPng) {
+// On screens of higher density the pictures are rendered from their
+// registered SVG sources. Every picture of the window has one, and at 1x it
+// shows what the committed PNG shows, differing only in how edges are
+// smoothed, so that no screen shows another picture.
+TEST(Pictures, EachPictureOfTheWindowHasAVectorSourceShowingTheSame) {
     EnsureFormResources();
-    const char* pictures[] = {"WindowBackground", "ResultNeutral",       "ResultAvailable",
-                              "ResultMissing",    "PasteButton",         "PasteButtonFilled",
-                              "ContactButton",    "ContactButtonFilled", "PinButton",
-                              "PinButtonFilled",  "CloseButton",         "CloseButtonFilled"};
-    for (const char* picture : pictures) {
-        const QString name = QStringLiteral(":/pictures/%1").arg(QLatin1String(picture));
-        const QImage png = Premultiplied(QImage(name + ".png"));
-        ASSERT_FALSE(png.isNull()) << picture;
-        const Difference difference = DifferenceOf(png, SvgRendering(name + ".svg", png.size()));
-        EXPECT_LT(difference.mean, 1.5) << picture;
-        EXPECT_LT(difference.share, 0.01) << picture;
+    for (const ShownPicture& picture : PicturesOfTheWindow()) {
+        const QImage png = Premultiplied(QImage::fromData(picture.png));
+        ASSERT_FALSE(png.isNull()) << picture.name;
+        const QByteArray svg = VectorSourceOf(picture.png);
+        ASSERT_FALSE(svg.isEmpty()) << picture.name << " has no registered vector source";
+        const Difference difference = DifferenceOf(png, SvgRendering(svg, png.size()));
+        EXPECT_LT(difference.mean, 1.5) << picture.name;
+        EXPECT_LT(difference.share, 0.01) << picture.name;
     }
 }
 

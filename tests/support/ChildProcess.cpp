@@ -9,8 +9,9 @@
 
 #include <cctype>
 #include <cstdio>
-#include <ctime>
 #include <memory>
+
+#include "Eventually.h"
 
 extern char** environ;
 

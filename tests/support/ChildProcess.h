@@ -40,20 +40,4 @@ class ChildProcess {
 // Runs a shell command and gives its output with trailing white space cut.
 std::string CommandOutput(const std::string& command);
 
-// Polls `condition` every few milliseconds until it holds or `timeout` ends.
-template <typename Condition>
-bool Eventually(Condition condition, std::chrono::milliseconds timeout) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) {
-            return false;
-        }
-        struct timespec pause {
-            0, 10'000'000
-        };
-        nanosleep(&pause, nullptr);
-    }
-    return true;
-}
-
 }  // namespace mvaddr::test

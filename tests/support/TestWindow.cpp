@@ -6,8 +6,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <vector>
+
+#include "Eventually.h"
 
 namespace mvaddr::test {
 namespace {
@@ -56,12 +57,15 @@ bool InClientList(Display* display, Window window) {
     return std::find(clients.begin(), clients.end(), window) != clients.end();
 }
 
+// Waits up to 5 s for the condition, letting the server catch up before each look.
 template <typename Condition>
 void WaitFor(Display* display, Condition condition) {
-    for (int i = 0; i < 500 && !condition(); ++i) {
-        XSync(display, False);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    Eventually(
+        [&] {
+            XSync(display, False);
+            return condition();
+        },
+        std::chrono::seconds(5));
 }
 
 }  // namespace

@@ -11,7 +11,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
+
+#include "Eventually.h"
 
 extern char** environ;
 
@@ -109,18 +110,24 @@ bool TinyproxyProcess::Launch(int port) {
         return false;
     }
     pid_ = pid;
-    for (int i = 0; i < 100; ++i) {  // up to five seconds
-        if (Accepts(port)) {
-            return true;
-        }
-        if (waitpid(pid_, nullptr, WNOHANG) == pid_) {  // it gave up, e.g. the port was taken
-            pid_ = -1;
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    bool gaveUp = false;  // e.g. the port was taken
+    const bool accepts = test::Eventually(
+        [&] {
+            if (Accepts(port)) {
+                return true;
+            }
+            gaveUp = waitpid(pid_, nullptr, WNOHANG) == pid_;
+            return gaveUp;
+        },
+        std::chrono::seconds(5));
+    if (gaveUp) {
+        pid_ = -1;
+        return false;
     }
-    End();
-    return false;
+    if (!accepts) {
+        End();
+    }
+    return accepts;
 }
 
 void TinyproxyProcess::End() {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Eventually.h"
+
 namespace mvaddr::test {
 
 using namespace std::chrono_literals;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "DesktopHelpers.h"
+#include "Eventually.h"
 #include "NameSquatter.h"
 #include "sys/InstanceLock.h"
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DesktopHelpers.h"
+#include "Eventually.h"
 #include "sys/BringWindowToFront.h"
 #include "sys/ProcessListing.h"
 #include "sys/WindowTexts.h"

@@ -2,7 +2,7 @@
 # Renders the tool's pictures from the SVG sources beside this script.
 # The PNGs and the icon file are committed, so the build never runs this; run it by hand
 # after changing an SVG and commit the results together with it. The SVGs are embedded
-# too: the tool draws the PNGs on screens of ratio 1 and renders the SVGs (with QtSvg)
+# too (src/forms/CMakeLists.txt lists the pictures): the tool draws the PNGs on screens of ratio 1 and renders the SVGs (with QtSvg)
 # on denser ones, so both must show the same picture (tests/forms checks this).
 #
 # Needs the Debian packages librsvg2-bin (rsvg-convert), imagemagick (convert, for the
@@ -18,10 +18,9 @@ render() { # render <name> [size]: <name>.svg -> <name>[-size].png, 8-bit RGBA
     fi
 }
 
-for picture in WindowBackground ResultNeutral ResultAvailable ResultMissing \
-    PasteButton PasteButtonFilled ContactButton ContactButtonFilled \
-    PinButton PinButtonFilled CloseButton CloseButtonFilled; do
-    render "$picture"
+# Every picture at the size of its SVG; the tray icon at the sizes of its icon file.
+for svg in *.svg; do
+    [ "$svg" = TrayIcon.svg ] || render "${svg%.svg}"
 done
 
 for size in 64 48 32; do
