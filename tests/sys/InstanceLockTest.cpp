@@ -75,6 +75,14 @@ TEST(InstanceLockTest, OfManySimultaneousTakersExactlyOneHoldsTheName) {
     EXPECT_EQ(std::count(outcomes.begin(), outcomes.end(), Outcome::HeldByAnother), kTakers - 1);
 }
 
+// A later start that finds the holder of `name` and asks it to show its
+// window.
+void AskHolderToShow(const Text& name) {
+    InstanceLock later([] {});
+    ASSERT_EQ(later.Take(name), Outcome::HeldByAnother);
+    EXPECT_TRUE(later.RequestShow());
+}
+
 // A show callback that takes long holds up no later start: the holder
 // answers it at once, and the start ends as a second copy.
 TEST(InstanceLockTest, AHolderAnswersStartsWhileItsShowCallbackIsBusy) {
@@ -87,9 +95,7 @@ TEST(InstanceLockTest, AHolderAnswersStartsWhileItsShowCallbackIsBusy) {
         released.wait();
     });
     EXPECT_EQ(holder->Take(name), Outcome::Taken);
-    InstanceLock asking([] {});
-    EXPECT_EQ(asking.Take(name), Outcome::HeldByAnother);
-    EXPECT_TRUE(asking.RequestShow());
+    AskHolderToShow(name);
     EXPECT_EQ(started.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
 
     InstanceLock duringCallback([] {});
@@ -106,9 +112,7 @@ TEST(InstanceLockTest, AShowCallbackMayDestroyItsOwnLock) {
         destroyed.set_value();
     });
     ASSERT_EQ(holder->Take(name), Outcome::Taken);
-    InstanceLock asking([] {});
-    ASSERT_EQ(asking.Take(name), Outcome::HeldByAnother);
-    ASSERT_TRUE(asking.RequestShow());
+    AskHolderToShow(name);
     ASSERT_EQ(destroyed.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
     // The lock's threads run on after the callback returns; a fault there
     // shows under AddressSanitizer only while the process still lives.
