@@ -148,8 +148,9 @@ struct InstanceLock::Impl {
             [[maybe_unused]] const auto written = write(wakeFd, &one, sizeof one);
             listener.join();
         }
-        showRequests.reset();
+        // The name comes free before a running callback is waited for.
         CloseIfOpen(listenFd);
+        showRequests.reset();
         CloseIfOpen(wakeFd);
         CloseIfOpen(holderFd);
     }

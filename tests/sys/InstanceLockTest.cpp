@@ -115,7 +115,8 @@ TEST(InstanceLockTest, AShowCallbackMayDestroyItsOwnLock) {
     AskHolderToShow(name);
     ASSERT_EQ(destroyed.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
     // The lock's threads run on after the callback returns; a fault there
-    // shows under AddressSanitizer only while the process still lives.
+    // shows under AddressSanitizer only while the process still lives, so
+    // the test gives them a moment.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     InstanceLock next([] {});
     EXPECT_EQ(next.Take(name), Outcome::Taken);
