@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "sys/CallbackThread.h"
+
 namespace mvaddr {
 namespace {
 
@@ -24,8 +26,9 @@ constexpr char kHolderAnswer = 'H';
 // answer included. Anyone can bind an abstract name first, listen and never
 // accept or answer; a start that meets such a socket must not wait on it.
 constexpr auto kFindHolderLimit = std::chrono::milliseconds(1500);
-// A later start may meet the holder between binding and listening, or a
-// holder whose backlog is full; it tries again after this pause.
+// A later start may meet the holder between binding and listening, a holder
+// whose backlog is full, or one that is ending; it tries again after this
+// pause.
 constexpr auto kConnectRetryPause = std::chrono::milliseconds(5);
 // How many later starts may wait connected at the same time.
 constexpr std::size_t kMaxWaitingPeers = 64;
@@ -86,13 +89,23 @@ int ConnectNow(const SocketAddress& address) {
     return fd;
 }
 
-// Waits until `deadline` at most for the holder's answer on `fd`.
-bool HolderAnswers(int fd, Clock::time_point deadline) {
+// What a later start finds on a name that is taken.
+enum class Finding {
+    Holder,     // the holder answered
+    LookAgain,  // the holder listens not yet, has a full backlog, or is ending
+    NotOurs,    // another user's socket, one that does not answer as a holder
+                // does (in time), or one that cannot be reached
+};
+
+// Waits until `deadline` at most for the holder's answer on `fd`. A holder
+// that ends drops the connections it has not yet accepted: they read an end
+// of file or a reset, and the name comes free at once.
+Finding AwaitHolderAnswer(int fd, Clock::time_point deadline) {
     while (true) {
         const auto left =
             std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) {
-            return false;
+            return Finding::NotOurs;
         }
         pollfd answer{fd, POLLIN, 0};
         const int ready = poll(&answer, 1, static_cast<int>(left));
@@ -100,14 +113,17 @@ bool HolderAnswers(int fd, Clock::time_point deadline) {
             continue;
         }
         if (ready <= 0) {
-            return false;
+            return Finding::NotOurs;
         }
         char byte = 0;
         const ssize_t got = recv(fd, &byte, 1, MSG_DONTWAIT);
         if (got < 0 && (errno == EINTR || errno == EAGAIN)) {
             continue;
         }
-        return got == 1 && byte == kHolderAnswer;
+        if (got == 0 || (got < 0 && errno == ECONNRESET)) {
+            return Finding::LookAgain;
+        }
+        return got == 1 && byte == kHolderAnswer ? Finding::Holder : Finding::NotOurs;
     }
 }
 
@@ -118,19 +134,23 @@ struct InstanceLock::Impl {
     int listenFd = -1;
     int wakeFd = -1;
     int holderFd = -1;
+    // The listener answers later starts and reads their requests; the show
+    // callback runs on a thread of its own, so that a callback that takes
+    // long keeps no start waiting for its answer.
     std::thread listener;
+    std::unique_ptr<CallbackThread> showRequests;
 
+    // May run inside the show callback: the listener, stopped first, never
+    // runs the callback, and the callback's thread outlives this object.
     ~Impl() {
         if (listener.joinable()) {
             const std::uint64_t one = 1;
             [[maybe_unused]] const auto written = write(wakeFd, &one, sizeof one);
-            if (listener.get_id() == std::this_thread::get_id()) {
-                listener.detach();  // ended from inside a show request
-            } else {
-                listener.join();
-            }
+            listener.join();
         }
+        // The name comes free before a running callback is waited for.
         CloseIfOpen(listenFd);
+        showRequests.reset();
         CloseIfOpen(wakeFd);
         CloseIfOpen(holderFd);
     }
@@ -150,12 +170,32 @@ struct InstanceLock::Impl {
         return false;
     }
 
+    // Connects to the socket on the taken name and waits for the holder's
+    // answer; keeps the connection when the holder answered.
+    Finding FindHolder(const SocketAddress& address, Clock::time_point deadline) {
+        int fd = ConnectNow(address);
+        if (fd < 0) {
+            // ECONNREFUSED: the holder has bound the name but listens not
+            // yet, or has just ended. EAGAIN: its backlog is full.
+            return errno == ECONNREFUSED || errno == EAGAIN ? Finding::LookAgain : Finding::NotOurs;
+        }
+        const Finding finding =
+            PeerIsSameUser(fd) ? AwaitHolderAnswer(fd, deadline) : Finding::NotOurs;
+        if (finding == Finding::Holder) {
+            holderFd = fd;
+        } else {
+            CloseIfOpen(fd);
+        }
+        return finding;
+    }
+
     bool Serve() {
         wakeFd = eventfd(0, EFD_CLOEXEC);
         if (wakeFd < 0 || listen(listenFd, SOMAXCONN) != 0) {
             CloseIfOpen(listenFd);
             return false;
         }
+        showRequests = std::make_unique<CallbackThread>(std::move(onShowRequest));
         listener = std::thread([this] { Listen(); });
         return true;
     }
@@ -216,8 +256,8 @@ struct InstanceLock::Impl {
     // Reads the one request a peer sends (or its end) and closes it.
     void HandleRequest(int peer) {
         char request = 0;
-        if (read(peer, &request, 1) == 1 && request == kShowRequest && onShowRequest) {
-            onShowRequest();
+        if (read(peer, &request, 1) == 1 && request == kShowRequest) {
+            showRequests->Post();
         }
         close(peer);
     }
@@ -251,20 +291,15 @@ InstanceLock::Outcome InstanceLock::Take(const Text& name) {
         if (errno != EADDRINUSE) {
             return Outcome::Unavailable;
         }
-        int fd = ConnectNow(address);
-        if (fd >= 0) {
-            // A socket of another user, or one that does not answer as a
-            // holder does, is not ours.
-            if (!PeerIsSameUser(fd) || !HolderAnswers(fd, deadline)) {
-                CloseIfOpen(fd);
+        switch (impl_->FindHolder(address, deadline)) {
+            case Finding::Holder:
+                return Outcome::HeldByAnother;
+            case Finding::NotOurs:
                 return Outcome::Unavailable;
-            }
-            impl_->holderFd = fd;
-            return Outcome::HeldByAnother;
+            case Finding::LookAgain:
+                break;
         }
-        // ECONNREFUSED: the holder has bound the name but listens not yet,
-        // or has just ended. EAGAIN: its backlog is full. Look again.
-        if ((errno != ECONNREFUSED && errno != EAGAIN) || Clock::now() >= deadline) {
+        if (Clock::now() >= deadline) {
             return Outcome::Unavailable;
         }
         std::this_thread::sleep_for(kConnectRetryPause);

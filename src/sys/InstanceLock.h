@@ -17,7 +17,8 @@ namespace mvaddr {
 // the name is held, and can ask the holder to show its window. Anyone can
 // bind an abstract name, so finding the holder is bounded in time (1.5 s at
 // most) and a socket that is not the user's or does not answer counts as not
-// ours.
+// ours. A holder that ends drops the starts it has not answered yet; they
+// look again, and find the name free or held by the next copy.
 class InstanceLock {
   public:
     enum class Outcome {
@@ -28,8 +29,10 @@ class InstanceLock {
                         // does not answer (in time)
     };
 
-    // `onShowRequest` runs on the lock's own thread for each show request
-    // that a process of the same user sends while this lock holds the name.
+    // `onShowRequest` runs for each show request that a process of the same
+    // user sends while this lock holds the name, on a thread of the lock's
+    // own apart from the one that answers later starts: a callback that
+    // takes long keeps no start waiting. The callback may destroy the lock.
     explicit InstanceLock(std::function<void()> onShowRequest);
     // Gives the name back and stops the thread.
     ~InstanceLock();

@@ -1,9 +1,12 @@
 #include "sys/InstanceLock.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <future>
 #include <thread>
 #include <vector>
@@ -70,6 +73,164 @@ TEST(InstanceLockTest, OfManySimultaneousTakersExactlyOneHoldsTheName) {
     }
     EXPECT_EQ(std::count(outcomes.begin(), outcomes.end(), Outcome::Taken), 1);
     EXPECT_EQ(std::count(outcomes.begin(), outcomes.end(), Outcome::HeldByAnother), kTakers - 1);
+}
+
+// A later start that finds the holder of `name` and asks it to show its
+// window.
+void AskHolderToShow(const Text& name) {
+    InstanceLock later([] {});
+    ASSERT_EQ(later.Take(name), Outcome::HeldByAnother);
+    EXPECT_TRUE(later.RequestShow());
+}
+
+// A show callback that takes long holds up no later start: the holder
+// answers it at once, and the start ends as a second copy.
+TEST(InstanceLockTest, AHolderAnswersStartsWhileItsShowCallbackIsBusy) {
+    const Text name = UniqueName("busy");
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::promise<void> started;
+    auto holder = std::make_unique<InstanceLock>([&] {
+        started.set_value();
+        released.wait();
+    });
+    EXPECT_EQ(holder->Take(name), Outcome::Taken);
+    AskHolderToShow(name);
+    EXPECT_EQ(started.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
+
+    InstanceLock duringCallback([] {});
+    EXPECT_EQ(duringCallback.Take(name), Outcome::HeldByAnother);
+    release.set_value();
+}
+
+TEST(InstanceLockTest, AShowCallbackMayDestroyItsOwnLock) {
+    const Text name = UniqueName("self");
+    std::promise<void> destroyed;
+    std::unique_ptr<InstanceLock> holder;
+    holder = std::make_unique<InstanceLock>([&] {
+        holder.reset();
+        destroyed.set_value();
+    });
+    ASSERT_EQ(holder->Take(name), Outcome::Taken);
+    AskHolderToShow(name);
+    ASSERT_EQ(destroyed.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    // The lock's threads run on after the callback returns; a fault there
+    // shows under AddressSanitizer only while the process still lives, so
+    // the test gives them a moment.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    InstanceLock next([] {});
+    EXPECT_EQ(next.Take(name), Outcome::Taken);
+}
+
+// How a holder process ends.
+enum class Ending { Exit, Destructor, Kill };
+
+// A process that takes the name, then, told to, ends in the given way.
+class HolderProcess {
+  public:
+    HolderProcess(const Text& name, Ending ending) : ending_(ending) {
+        int ready[2];
+        if (pipe(ready) != 0 || pipe(end_) != 0) {
+            return;
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(ready[0]);
+            close(end_[1]);
+            Hold(name, ready[1]);
+        }
+        close(ready[1]);
+        close(end_[0]);
+        char said = 0;
+        ready_ = pid_ > 0 && read(ready[0], &said, 1) == 1 && said == '1';
+        close(ready[0]);
+    }
+    ~HolderProcess() {
+        close(end_[1]);
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }
+    }
+    HolderProcess(const HolderProcess&) = delete;
+    HolderProcess& operator=(const HolderProcess&) = delete;
+
+    bool Ready() const { return ready_; }
+    void End() {
+        if (ending_ == Ending::Kill) {
+            kill(pid_, SIGKILL);
+        } else {
+            [[maybe_unused]] const auto said = write(end_[1], "E", 1);
+        }
+    }
+
+  private:
+    [[noreturn]] void Hold(const Text& name, int ready) {
+        auto lock = std::make_unique<InstanceLock>([] {});
+        if (lock->Take(name) != Outcome::Taken) {
+            _exit(1);
+        }
+        [[maybe_unused]] const auto said = write(ready, "1", 1);
+        char told = 0;
+        [[maybe_unused]] const auto got = read(end_[0], &told, 1);
+        if (ending_ == Ending::Destructor) {
+            lock.reset();
+        }
+        _exit(0);
+    }
+
+    Ending ending_;
+    pid_t pid_ = -1;
+    int end_[2] = {-1, -1};
+    bool ready_ = false;
+};
+
+// Starts that come while the holder ends, spread over its first 2 ms of
+// ending: whichever of them meets the holder on its way out must go on to
+// find the next holder or take the name itself. None may run on without it.
+std::vector<Outcome> StartWhileTheHolderEnds(const Text& name, Ending ending) {
+    constexpr int kStarts = 8;
+    constexpr auto kSpread = std::chrono::microseconds(2000 / kStarts);
+    HolderProcess holder(name, ending);
+    if (!holder.Ready()) {
+        ADD_FAILURE() << "the holder process did not take the name";
+        return {};
+    }
+    std::vector<std::unique_ptr<InstanceLock>> locks;
+    for (int i = 0; i < kStarts; ++i) {
+        locks.push_back(std::make_unique<InstanceLock>([] {}));
+    }
+    std::vector<Outcome> outcomes(kStarts);
+    std::vector<std::thread> starts;
+    const auto endedAt = std::chrono::steady_clock::now();
+    holder.End();
+    for (int i = 0; i < kStarts; ++i) {
+        starts.emplace_back([&, i] {
+            std::this_thread::sleep_until(endedAt + i * kSpread);
+            outcomes[i] = locks[i]->Take(name);
+        });
+    }
+    for (auto& start : starts) {
+        start.join();
+    }
+    return outcomes;
+}
+
+TEST(InstanceLockTest, StartsWhileTheHolderEndsAllFindTheName) {
+    constexpr int kTrials = 40;
+    for (const auto& [ending, what] :
+         {std::pair{Ending::Exit, "exit"}, std::pair{Ending::Destructor, "destructor"},
+          std::pair{Ending::Kill, "kill"}}) {
+        int ranOnWithout = 0;
+        for (int trial = 0; trial < kTrials; ++trial) {
+            const Text name =
+                UniqueName(std::string("ending.") + what + "." + std::to_string(trial));
+            const auto outcomes = StartWhileTheHolderEnds(name, ending);
+            ranOnWithout += std::count(outcomes.begin(), outcomes.end(), Outcome::Unavailable);
+        }
+        EXPECT_EQ(ranOnWithout, 0) << "holder ending by " << what;
+    }
 }
 
 // Takes the name while a squatter of `kind` sits on it. A take that waits on
