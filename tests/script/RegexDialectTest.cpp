@@ -77,6 +77,7 @@ TEST(RegexDialect, AcceptsWhatTheLanguageAccepts) {
 TEST(RegexDialect, UnknownEscapesAreTheCharacterItself) {
     const DialectCase cases[] = {
         {"\\K", "a\\Kb", "ab aKb", "aKb@3"},
+        {"\\C is no single code unit", "a\\C", "ab aC", "aC@3"},
         {"\\R", "\\R", "\nR", "R@1"},
         {"\\X", "\\X", "aX", "X@1"},
         {"\\h", "\\h", " h", "h@1"},
