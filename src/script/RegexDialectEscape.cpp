@@ -30,6 +30,25 @@ int HexValue(char16_t c) {
     return -1;
 }
 
+bool IsClassEscapeLetter(char16_t c) {
+    return c == u'd' || c == u'D' || c == u'w' || c == u'W' || c == u's' || c == u'S';
+}
+
+// The character of \f, \n, \r, \t and \v (the vertical tab only); 0 for any
+// other letter.
+char32_t ControlCharacterOf(char16_t letter) {
+    static constexpr struct {
+        char16_t letter;
+        char32_t character;
+    } kEscapes[] = {{u'f', 0x0C}, {u'n', 0x0A}, {u'r', 0x0D}, {u't', 0x09}, {u'v', 0x0B}};
+    for (const auto& escape : kEscapes) {
+        if (escape.letter == letter) {
+            return escape.character;
+        }
+    }
+    return 0;
+}
+
 DialectEscape Character(char32_t c) {
     return {Kind::kCharacter, c};
 }
@@ -114,44 +133,27 @@ DialectEscape ReadDialectEscape(PatternCursor& cursor, EscapePlace place, int gr
     }
     const char16_t c = cursor.Peek();
     const bool inClass = place == EscapePlace::kInsideClass;
-    switch (c) {
-        case u'd':
-        case u'D':
-        case u'w':
-        case u'W':
-        case u's':
-        case u'S':
-            ++cursor.pos;
-            return {Kind::kClass, c};
-        case u'b':
-            ++cursor.pos;
-            return inClass ? Character(0x08) : DialectEscape{Kind::kWordBoundary, c};
-        case u'B':
-            ++cursor.pos;
-            return inClass ? Character(c) : DialectEscape{Kind::kWordBoundary, c};
-        case u'f':
-            ++cursor.pos;
-            return Character(0x0C);
-        case u'n':
-            ++cursor.pos;
-            return Character(0x0A);
-        case u'r':
-            ++cursor.pos;
-            return Character(0x0D);
-        case u't':
-            ++cursor.pos;
-            return Character(0x09);
-        case u'v':
-            ++cursor.pos;
-            return Character(0x0B);
-        case u'x':
-            return ReadHexEscape(cursor, 2);
-        case u'u':
-            return ReadHexEscape(cursor, 4);
-        case u'c':
-            return ReadControlEscape(cursor, place);
-        default:
-            break;
+    if (const char32_t control = ControlCharacterOf(c)) {
+        ++cursor.pos;
+        return Character(control);
+    }
+    if (IsClassEscapeLetter(c)) {
+        ++cursor.pos;
+        return {Kind::kClass, c};
+    }
+    if (c == u'b' || c == u'B') {
+        // Word boundaries; in a class \b is a backspace and \B the letter.
+        ++cursor.pos;
+        if (inClass) {
+            return Character(c == u'b' ? 0x08 : c);
+        }
+        return {Kind::kWordBoundary, c};
+    }
+    if (c == u'x' || c == u'u') {
+        return ReadHexEscape(cursor, c == u'x' ? 2 : 4);
+    }
+    if (c == u'c') {
+        return ReadControlEscape(cursor, place);
     }
     if (c == u'0' || (inClass && IsOctalDigit(c))) {
         return ReadOctalEscape(cursor);
