@@ -16,6 +16,8 @@ namespace {
 // "中" and "文" in code page 936.
 const Text kZhong = "\xD6\xD0";
 const Text kWen = "\xCE\xC4";
+// The full-width space of code page 936.
+const Text kFullSpace = "\xA1\xA1";
 
 struct DialectCase {
     const char* name;
@@ -157,6 +159,7 @@ TEST(RegexDialect, ClassesAsTheLanguageReadsThem) {
         {"POSIX name is plain characters", "[[:alpha:]]", "a :]", ":]@2"},
         {"hyphen first and last", "[-a][a-]", "a--a", "a-@0, -a@2"},
         {"class escape before a hyphen at the end", "[a-\\d]+", "x-1a", "-1a@1"},
+        {"\\s is ASCII white space", "\\s+", "a \t\v\f\r\n" + kFullSpace, " \t\v\f\r\n@1"},
         {"range out of order", "[z-a]", "a", kRefused},
         {"range by escapes", "[\\x41-\\x43]+", "zABCD", "ABC@1"},
         {"any unit of the basic plane", "[\\u0000-\\uFFFF]", kZhong, kZhong + "@0"},
