@@ -206,10 +206,10 @@ class Translator {
 
     // The quantifier after an atom, if one follows, with its lazy "?".
     bool ReadQuantifier() {
-        const char16_t c = cursor_.Peek();
         if (cursor_.AtEnd()) {
             return true;
         }
+        const char16_t c = cursor_.Peek();
         if (c == u'*' || c == u'+' || c == u'?') {
             ++cursor_.pos;
             out_ += c;

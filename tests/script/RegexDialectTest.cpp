@@ -231,6 +231,9 @@ TEST(RegexDialect, GroupsTheLanguageHas) {
         {"recursion", "a(?R)?", "aa", kRefused},
         {"condition", "(a)?(?(1)b|c)", "ab", kRefused},
         {"possessive quantifier", "a++", "aa", kRefused},
+        {"groups nested 200 deep", Text(200, '(') + "a" + Text(200, ')'), "a", "a@0"},
+        {"groups nested deeper than the engine allows", Text(201, '(') + "a" + Text(201, ')'), "a",
+         kRefused},
     };
     for (const auto& c : cases) {
         ExpectDialect(c);
