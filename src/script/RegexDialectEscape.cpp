@@ -108,17 +108,13 @@ DialectEscape ReadDecimalEscape(PatternCursor& cursor, int groupCount) {
     return Character(cursor.pattern[cursor.pos++]);
 }
 
-// \c and a letter is that letter's control character. Before anything else the
-// language reads a plain c outside a class; inside a class its reading is not
-// certain.
-DialectEscape ReadControlEscape(PatternCursor& cursor, EscapePlace place) {
+// \c and a letter is that letter's control character; before anything else
+// the c is a plain letter and the next character is read on its own.
+DialectEscape ReadControlEscape(PatternCursor& cursor) {
     const char16_t letter = cursor.Peek(1);
     if (IsAsciiLetter(letter)) {
         cursor.pos += 2;
         return Character(letter % 32);
-    }
-    if (place == EscapePlace::kInsideClass) {
-        return {};
     }
     ++cursor.pos;
     return Character(u'c');
@@ -153,7 +149,7 @@ DialectEscape ReadDialectEscape(PatternCursor& cursor, EscapePlace place, int gr
         return ReadHexEscape(cursor, c == u'x' ? 2 : 4);
     }
     if (c == u'c') {
-        return ReadControlEscape(cursor, place);
+        return ReadControlEscape(cursor);
     }
     if (c == u'0' || (inClass && IsOctalDigit(c))) {
         return ReadOctalEscape(cursor);

@@ -38,7 +38,7 @@ enum class EscapePlace { kOutsideClass, kInsideClass };
 // Reads the escape whose backslash is at the cursor and moves past it, by the
 // language's rules: a letter without a meaning of its own is the letter, \x
 // takes exactly two hex digits and \u exactly four (else the letter itself),
-// \c a letter (else outside a class the letter c), digits name a group of the
+// \c a letter (else it is the letter c), digits name a group of the
 // `groupCount` the pattern has or are an octal escape.
 DialectEscape ReadDialectEscape(PatternCursor& cursor, EscapePlace place, int groupCount);
 

@@ -165,7 +165,7 @@ TEST(RegexDialect, ClassesAsTheLanguageReadsThem) {
         {"any unit of the basic plane", "[\\u0000-\\uFFFF]", kZhong, kZhong + "@0"},
         {"a surrogate matches nothing", "a|\\uD800", "ab", "a@0"},
         {"negated surrogate class is any character", "[^\\uD800]", "x", "x@0"},
-        {"\\c before a non-letter in a class", "[\\c1]", "c1", kRefused},
+        {"\\c before a non-letter in a class", "[\\c1]+", "\x11 c1", "c1@2"},
     };
     for (const auto& c : cases) {
         ExpectDialect(c);
