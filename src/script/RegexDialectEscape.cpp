@@ -36,7 +36,7 @@ bool IsClassEscapeLetter(char16_t c) {
 
 // The character of \f, \n, \r, \t and \v (the vertical tab only); 0 for any
 // other letter.
-char32_t ControlCharacterOf(char16_t letter) {
+char32_t CharacterOfLetterEscape(char16_t letter) {
     static constexpr struct {
         char16_t letter;
         char32_t character;
@@ -129,7 +129,7 @@ DialectEscape ReadDialectEscape(PatternCursor& cursor, EscapePlace place, int gr
     }
     const char16_t c = cursor.Peek();
     const bool inClass = place == EscapePlace::kInsideClass;
-    if (const char32_t control = ControlCharacterOf(c)) {
+    if (const char32_t control = CharacterOfLetterEscape(c)) {
         ++cursor.pos;
         return Character(control);
     }
