@@ -216,21 +216,13 @@ TEST(RegexDialect, QuantifiersWhereTheLanguagePutsThem) {
     }
 }
 
+// Lookaheads and "(?:" (RegexObject.PatternLanguageLookalikesStillMatch) and
+// the refusal of the engine's other groups and of possessive quantifiers
+// (RegexObject.EngineSyntaxOutsideThePatternLanguageIsABadPattern) stand in
+// the object's tests.
 TEST(RegexDialect, GroupsTheLanguageHas) {
     const DialectCase cases[] = {
-        {"lookahead", "a(?=b)", "acab", "a@2"},
-        {"negative lookahead", "a(?!c)", "acab", "a@2"},
-        {"non-capturing group", "(?:ab)+", "abab", "abab@0"},
         {"empty group and empty branch", "(|a)()b", "b ab", "b@0, ab@2"},
-        {"lookbehind", "(?<=a)b", "ab", kRefused},
-        {"named group", "(?<n>a)", "a", kRefused},
-        {"atomic group", "(?>a)", "a", kRefused},
-        {"inline option", "(?i)a", "a", kRefused},
-        {"comment", "(?#x)a", "a", kRefused},
-        {"verb", "(*ACCEPT)a", "a", kRefused},
-        {"recursion", "a(?R)?", "aa", kRefused},
-        {"condition", "(a)?(?(1)b|c)", "ab", kRefused},
-        {"possessive quantifier", "a++", "aa", kRefused},
         {"groups nested 200 deep", Text(200, '(') + "a" + Text(200, ')'), "a", "a@0"},
         {"groups nested deeper than the engine allows", Text(201, '(') + "a" + Text(201, ')'), "a",
          kRefused},
