@@ -18,8 +18,8 @@ namespace mvaddr {
 // None when the language refuses the pattern: lookbehind, named and atomic
 // groups, inline options and the engine's other "(?" and "(*" groups, a
 // quantifier with nothing to repeat (after another quantifier, an assertion,
-// at the start), bounds out of order, an unclosed class or group, a trailing
-// backslash. None as well where the language's reading is not certain or the
+// at the start), bounds or a class range out of order, an unclosed class or
+// group, a stray ")", a trailing backslash. None as well where the language's reading is not certain or the
 // engine cannot follow it: digits after a backslash that could name a group
 // and then digits or be an octal escape, bounds above 65535 and groups nested
 // deeper than 200.
