@@ -19,10 +19,10 @@ namespace mvaddr {
 // groups, inline options and the engine's other "(?" and "(*" groups, a
 // quantifier with nothing to repeat (after another quantifier, an assertion,
 // at the start), bounds or a class range out of order, an unclosed class or
-// group, a stray ")", a trailing backslash. None as well where the language's reading is not certain or the
-// engine cannot follow it: digits after a backslash that could name a group
-// and then digits or be an octal escape, bounds above 65535 and groups nested
-// deeper than 200.
+// group, a stray ")", a trailing backslash. None as well where the language's
+// reading is not certain or the engine cannot follow it: digits after a
+// backslash that could name a group and then digits or be an octal escape,
+// bounds above 65535 and groups nested deeper than 200.
 std::optional<std::u16string> TranslateRegexDialect(std::u16string_view pattern);
 
 }  // namespace mvaddr
