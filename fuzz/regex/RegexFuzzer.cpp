@@ -1,13 +1,22 @@
 // Any pattern, text and replacement: the object never crashes, and every
-// match or group it reports is the text found at its byte position.
+// match or group it reports is the text found at its byte position. The
+// pattern's translation into the engine's syntax keeps to the small grammar
+// of constructs both read alike and always compiles, or the pattern is
+// refused and Execute fails.
 
+#define PCRE2_CODE_UNIT_WIDTH 16
 #include <fuzzer/FuzzedDataProvider.h>
+#include <pcre2.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
+#include "TranslatedPatternGrammar.h"
+#include "script/RegexDialect.h"
 #include "script/RegexObject.h"
+#include "script/SearchedText.h"
 
 namespace {
 
@@ -24,6 +33,30 @@ void CheckSpan(const std::string& text, const std::string& found, int position) 
     }
     Require(static_cast<std::size_t>(position) + found.size() <= text.size());
     Require(text.compare(static_cast<std::size_t>(position), found.size(), found) == 0);
+}
+
+// Whether the engine compiles `translated`, or refuses it only for its own
+// size limits. Of the expression's options only these decide what compiles.
+bool CompilesOrIsTooLarge(const std::u16string& translated) {
+    int error = 0;
+    PCRE2_SIZE offset = 0;
+    pcre2_code* code =
+        pcre2_compile(reinterpret_cast<PCRE2_SPTR>(translated.data()), translated.size(),
+                      PCRE2_UTF | PCRE2_ALLOW_EMPTY_CLASS, &error, &offset, nullptr);
+    pcre2_code_free(code);
+    return code != nullptr || error == PCRE2_ERROR_PATTERN_TOO_LARGE ||
+           error == PCRE2_ERROR_PATTERN_TOO_COMPLICATED || error == PCRE2_ERROR_HEAP_FAILED;
+}
+
+void CheckTranslation(const std::string& pattern, bool ran) {
+    const std::optional<std::u16string> translated =
+        mvaddr::TranslateRegexDialect(mvaddr::SearchedText(pattern).Units());
+    if (!translated) {
+        Require(!ran);
+        return;
+    }
+    Require(KeepsToTranslatedGrammar(*translated));
+    Require(CompilesOrIsTooLarge(*translated));
 }
 
 }  // namespace
@@ -43,6 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool ran = regex.Execute(pattern, text, caseSensitive, multiLine, global, quoteMark);
     const int count = regex.MatchCount();
     Require(ran || count == 0);
+    CheckTranslation(regex.Pattern(), ran);
     const int groups = regex.GroupCount();
     for (int match = 1; match <= count; ++match) {
         int position = -1;

@@ -1,20 +1,28 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace mvaddr {
 
-// Whether a pattern stays within the system's pattern language where the
-// engine (PCRE2) would read more into it. The engine accepts, and the language
-// refuses as a syntax error:
-// - a group opened by "(?" other than "(?:", "(?=" and "(?!": atomic groups,
-//   lookbehind, named groups, inline options, comments, branch resets,
-//   recursion and conditions;
-// - "(*", which opens the engine's verbs and start-of-pattern settings;
-// - a quantifier straight after a quantifier and its optional lazy "?":
-//   the possessive "a*+", "a++", "a?+" and "a{2}+".
-// An escaped character and everything inside a bracket class are plain
-// characters here. Other faults are left for the engine to find.
-bool KeepsToRegexDialect(std::u16string_view pattern);
+// The system's pattern language read by its own grammar and written out in
+// the engine's (PCRE2's) syntax, using only constructs that both read alike:
+// plain characters (as themselves or \x{...}), ".", "^", "$", \d \D \w \W
+// \s \S \b \B, bracket classes, groups "(", "(?:", "(?=", "(?!", "|",
+// quantifiers * + ? {n} {n,} {n,m} with an optional lazy "?", and
+// back-references \g{n}. The engine must be given empty classes and
+// back-references to unset groups (matching the empty text) to read the
+// result as the language does.
+//
+// None when the language refuses the pattern: lookbehind, named and atomic
+// groups, inline options and the engine's other "(?" and "(*" groups, a
+// quantifier with nothing to repeat (after another quantifier, an assertion,
+// at the start), bounds or a class range out of order, an unclosed class or
+// group, a stray ")", a trailing backslash. None as well where the language's
+// reading is not certain or the engine cannot follow it: digits after a
+// backslash that could name a group and then digits or be an octal escape,
+// bounds above 65535 and groups nested deeper than 200.
+std::optional<std::u16string> TranslateRegexDialect(std::u16string_view pattern);
 
 }  // namespace mvaddr

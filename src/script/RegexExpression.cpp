@@ -27,10 +27,13 @@ pcre2_compile_context* CompileContext() {
 
 uint32_t CompileFlags(const RegexOptions& options) {
     // UTF mode makes a character (not a byte) the unit of matching; without
-    // the UCP flag \d and \w stay ASCII, and NEVER_UCP keeps a pattern from
-    // turning it on with "(*UCP)". \C (one code unit) is no escape of the
-    // pattern language, and could match half a character.
-    uint32_t flags = PCRE2_UTF | PCRE2_DOLLAR_ENDONLY | PCRE2_NEVER_UCP | PCRE2_NEVER_BACKSLASH_C;
+    // the UCP flag \d, \s and \w stay ASCII. The pattern language's "[]"
+    // never matches and "[^]" matches any character, and a back-reference to
+    // a group that took no part (or comes later) matches the empty text.
+    // NEVER_UCP and NEVER_BACKSLASH_C guard against syntax the translation
+    // never writes.
+    uint32_t flags = PCRE2_UTF | PCRE2_DOLLAR_ENDONLY | PCRE2_ALLOW_EMPTY_CLASS |
+                     PCRE2_MATCH_UNSET_BACKREF | PCRE2_NEVER_UCP | PCRE2_NEVER_BACKSLASH_C;
     if (options.ignoreCase) {
         flags |= PCRE2_CASELESS;
     }
@@ -71,14 +74,15 @@ struct RegexExpression::Code {
 
 RegexExpression::RegexExpression(const Text& pattern, RegexOptions options)
     : pattern_(pattern.substr(0, pattern.find('\0'))), options_(options) {
-    const SearchedText units(pattern_);
-    if (!KeepsToRegexDialect(units.Units())) {
+    const std::optional<std::u16string> translated =
+        TranslateRegexDialect(SearchedText(pattern_).Units());
+    if (!translated) {
         return;
     }
     int error = 0;
     PCRE2_SIZE errorOffset = 0;
     pcre2_code* compiled =
-        pcre2_compile(AsPcre(units.Units()), units.Units().size(), CompileFlags(options_), &error,
+        pcre2_compile(AsPcre(*translated), translated->size(), CompileFlags(options_), &error,
                       &errorOffset, CompileContext());
     if (compiled != nullptr) {
         code_ = std::make_unique<Code>(compiled);

@@ -18,11 +18,12 @@ struct RegexOptions {
 };
 
 // One compiled regular expression in the dialect the system's patterns are
-// written in: groups, bracket classes, ?, +, lazy +?, \d and \w for ASCII only,
-// a dot that stops at a line feed, $ at the very end unless multi-line. Syntax
-// the engine has beyond that dialect (RegexDialect.h) does not compile. A
-// pattern that does not compile still makes an expression; it only cannot
-// search. Immutable once made, so copies of an object can share it.
+// written in, read by that dialect's grammar and handed to the engine in
+// syntax both read alike (RegexDialect.h): \d, \s and \w for ASCII only, a
+// dot that stops at a line feed, $ at the very end unless multi-line. A
+// pattern the dialect refuses, or that does not compile, still makes an
+// expression; it only cannot search. Immutable once made, so copies of an
+// object can share it.
 class RegexExpression {
   public:
     RegexExpression(const Text& pattern, RegexOptions options);

@@ -162,7 +162,6 @@ TEST(RegexObject, EngineSyntaxOutsideThePatternLanguageIsABadPattern) {
         {"condition", "(a)?(?(1)b|c)", "ab"},
         {"verb", "a(*FAIL)|b", "b"},
         {"start-of-pattern setting", "(*UCP)\\w", "a"},
-        {"single code unit escape", "a\\C", "ab"},
         {"group syntax after a class", "[(](?<n>a)", "(a"},
         {"possessive after a double-byte character",
          "\x81\x5C"
