@@ -6,6 +6,8 @@
 #include "net/CharsetStep.h"
 #include "net/CookieMerge.h"
 #include "net/CurlRequest.h"
+#include "net/HeaderBytes.h"
+#include "net/RedirectFollower.h"
 #include "net/RequestHeaderBlock.h"
 #include "net/ResponseHeaders.h"
 #include "net/StatusText.h"
@@ -109,27 +111,35 @@ bool PrepareRequest(CurlRequest& request, TurnsOnReturn& turns, const RequestSet
         !request.SetProxyCredentials(s.proxyUser, s.proxyPassword)) {
         return refuse(kProxyCredentialsRefused);
     }
-    if (s.cookies != nullptr && !request.EnableCookieEngine()) {
-        return refuse(kCookiesRefused);
-    }
-    if (!request.SetFollowRedirects(!s.noRedirect)) {
-        return refuse(kRedirectsRefused);
-    }
-    const Text block = BuildRequestHeaderBlock(s.extraHeaders, s.cookies ? *s.cookies : Text());
-    if (!request.SetHeaders(block)) {
+    // A cookie list holding a line break cannot go out as one Cookie line.
+    const Text noCookies;
+    const Text& cookies = s.cookies != nullptr ? *s.cookies : noCookies;
+    if (HoldsLineBreak(cookies) ||
+        !request.SetHeaders(BuildRequestHeaderBlock(s.extraHeaders, cookies))) {
         return Fail(statusText, kHeadersRefused);
     }
     turns.Add();
     return true;
 }
 
-// Sends the request and receives the response. Returns false, with the
-// failing step's text in `statusText`, when no response arrived; true means
-// the final response's header block is there, and `bodyWhole` tells whether
-// its body arrived whole (else `statusText` holds the read error).
-bool TransferRequest(CurlRequest& request, TurnsOnReturn& turns, Text* statusText,
-                     bool& bodyWhole) {
-    const CurlRequest::Outcome outcome = request.Perform();
+// Sends the request and receives the response, following redirects unless
+// the call says not to. Returns false, with the failing step's text in
+// `statusText`, when no final response arrived; true means the final
+// response's header block is there, and `bodyWhole` tells whether its body
+// arrived whole (else `statusText` holds the read error).
+bool TransferRequest(CurlRequest& request, RedirectFollower& redirects, bool noRedirect,
+                     TurnsOnReturn& turns, Text* statusText, bool& bodyWhole) {
+    CurlRequest::Outcome outcome = request.Perform();
+    while (outcome == CurlRequest::Outcome::Complete && !noRedirect) {
+        const RedirectFollower::Next next = redirects.AfterAnswer();
+        if (next == RedirectFollower::Next::TooMany) {
+            outcome = CurlRequest::Outcome::NoResponse;
+        } else if (next == RedirectFollower::Next::Final) {
+            break;
+        } else {
+            outcome = request.Perform();
+        }
+    }
     if (outcome == CurlRequest::Outcome::SendFailed) {
         return Fail(statusText, kSendFailed);
     }
@@ -145,12 +155,14 @@ bool TransferRequest(CurlRequest& request, TurnsOnReturn& turns, Text* statusTex
     return true;
 }
 
-// Hands out what the response headers tell and folds the cookies the
-// response set into the caller's list. The status text goes out only for a
-// whole body: a body cut short keeps the read error, so the caller can tell
-// the two apart.
-void HandOutHeaders(const Text& rawHeaders, bool bodyWhole, Text* cookies, Text* newCookies,
-                    Text* responseHeaders, Text* location, Text* statusText) {
+// Hands out what the final response's headers tell and folds the cookies
+// the responses set into the caller's list: with cookie handling on, those
+// of every hop; else the final response's. The status text goes out only for
+// a whole body: a body cut short keeps the read error, so the caller can
+// tell the two apart.
+void HandOutHeaders(const Text& rawHeaders, bool bodyWhole, RedirectFollower& redirects,
+                    Text* cookies, Text* newCookies, Text* responseHeaders, Text* location,
+                    Text* statusText) {
     const ResponseHeaders facts = ReadResponseHeaders(rawHeaders);
     Put(responseHeaders, facts.headers);
     if (bodyWhole) {
@@ -160,10 +172,15 @@ void HandOutHeaders(const Text& rawHeaders, bool bodyWhole, Text* cookies, Text*
         Put(location, facts.location);
     }
 
+    Text setCookies = facts.setCookies;
+    if (cookies != nullptr) {
+        redirects.AddFinalCookies(facts.cookies);
+        setCookies = redirects.Cookies().All();
+    }
     Text collected = newCookies != nullptr ? *newCookies : Text();
-    if (!facts.setCookies.empty()) {
+    if (!setCookies.empty()) {
         // A caller's own entries stay separate from the appended ones.
-        collected += collected.empty() ? facts.setCookies : "; " + facts.setCookies;
+        collected += collected.empty() ? setCookies : "; " + setCookies;
     }
     if (cookies != nullptr) {
         MergeCookies(*cookies, collected);
@@ -186,13 +203,17 @@ Text WebRequest(const Text& url, int method, const Text& data, Text* cookies, Te
     const RequestSettings settings{url,          method,     data,          cookies,
                                    extraHeaders, noRedirect, serverUser,    serverPassword,
                                    proxy,        proxyUser,  proxyPassword, timeoutSeconds};
-    bool bodyWhole = false;
-    if (!PrepareRequest(request, turns, settings, statusText) ||
-        !TransferRequest(request, turns, statusText, bodyWhole)) {
+    if (!PrepareRequest(request, turns, settings, statusText)) {
         return {};
     }
-    HandOutHeaders(request.RawHeaders(), bodyWhole, cookies, newCookies, responseHeaders, location,
-                   statusText);
+    const CallRequest call{method, data, cookies, extraHeaders, serverUser, serverPassword};
+    RedirectFollower redirects(request, call);
+    bool bodyWhole = false;
+    if (!TransferRequest(request, redirects, noRedirect, turns, statusText, bodyWhole)) {
+        return {};
+    }
+    HandOutHeaders(request.RawHeaders(), bodyWhole, redirects, cookies, newCookies, responseHeaders,
+                   location, statusText);
 
     // The body is moved, not copied, on its way out; the text is the one
     // copy a caller gets besides the bytes.
