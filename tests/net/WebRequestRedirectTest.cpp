@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 
 namespace mvaddr::testing {
 namespace {
+
+using namespace std::chrono_literals;
 
 constexpr int kGet = 0;
 constexpr int kPost = 1;
@@ -199,6 +202,45 @@ TEST(WebRequestRedirectTest, ResolvesRelativeAndProtocolRelativeLocations) {
     call.Run();
     EXPECT_EQ(call.statusText, "200 OK");
     EXPECT_EQ(call.result, "/end");
+}
+
+// A redirect to an address that is not http or https is not followed: the
+// redirect itself is the answer.
+TEST(WebRequestRedirectTest, OnlyWebAddressesAreFollowed) {
+    ScriptedHttpServer server([](const ReceivedRequest&) {
+        return HttpAnswer(302, "Found", {"Location: ftp://127.0.0.1/file"}, "moved");
+    });
+    WebRequestCall call;
+    call.url = server.Url("/start");
+    call.Run();
+    EXPECT_EQ(call.statusText, "302 Found");
+    EXPECT_EQ(call.location, "ftp://127.0.0.1/file");
+    EXPECT_EQ(call.result, "moved");
+    EXPECT_EQ(server.Requests().size(), 1u);
+}
+
+// The total limit (twelve times the time-out) covers every hop together: two
+// hops that each trickle for eight seconds end at twelve, in the second one.
+TEST(WebRequestRedirectTest, TheTotalLimitCoversAllHops) {
+    ScriptedHttpServer server([](const ReceivedRequest& request) {
+        const bool first = request.Target() == "/start";
+        ScriptedReply reply{
+            {first ? "HTTP/1.1 302 Found\r\nLocation: /next\r\n" : "HTTP/1.1 200 OK\r\n"}, 400ms};
+        reply.pieces.insert(reply.pieces.end(), 20, "X-Pad: 1\r\n");
+        reply.pieces.push_back("Content-Length: 0\r\n\r\n");
+        return reply;
+    });
+    WebRequestCall call;
+    call.url = server.Url("/start");
+    call.timeoutSeconds = 1;
+    const auto start = std::chrono::steady_clock::now();
+    call.Run();
+    const auto took = std::chrono::steady_clock::now() - start;
+
+    EXPECT_EQ(call.statusText, kNoResponse);
+    EXPECT_EQ(server.Requests().size(), 2u);
+    EXPECT_GT(took, 11s);
+    EXPECT_LT(took, 15s);
 }
 
 }  // namespace
