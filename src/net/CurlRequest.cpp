@@ -29,6 +29,31 @@ struct ListDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 
+bool IsWebScheme(CURLU* url) {
+    char* scheme = nullptr;
+    if (curl_url_get(url, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK) {
+        return false;
+    }
+    const bool web = std::strcmp(scheme, "http") == 0 || std::strcmp(scheme, "https") == 0;
+    curl_free(scheme);
+    return web;
+}
+
+// An http or https address (UTF-8) without the credentials written inside
+// it, which are never used; nullptr for any other.
+std::unique_ptr<CURLU, UrlDeleter> ParseWebAddress(const std::string& url) {
+    std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
+    if (parsed == nullptr ||
+        curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), CURLU_PATH_AS_IS) != CURLUE_OK ||
+        !IsWebScheme(parsed.get())) {
+        return nullptr;
+    }
+    curl_url_set(parsed.get(), CURLUPART_USER, nullptr, 0);
+    curl_url_set(parsed.get(), CURLUPART_PASSWORD, nullptr, 0);
+    curl_url_set(parsed.get(), CURLUPART_OPTIONS, nullptr, 0);
+    return parsed;
+}
+
 // A part of a parsed address; the host in small letters, the port also
 // when the address leaves it to the scheme; "" when missing.
 Text UrlPart(CURLU* url, CURLUPart part) {
@@ -46,16 +71,6 @@ Text UrlPart(CURLU* url, CURLUPart part) {
         });
     }
     return text;
-}
-
-bool IsWebScheme(CURLU* url) {
-    char* scheme = nullptr;
-    if (curl_url_get(url, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK) {
-        return false;
-    }
-    const bool web = std::strcmp(scheme, "http") == 0 || std::strcmp(scheme, "https") == 0;
-    curl_free(scheme);
-    return web;
 }
 
 // A header line as libcurl should send it, or "" when it is no header line.
@@ -196,25 +211,17 @@ CurlRequest::CurlRequest(std::size_t maxBodyBytes) : state_(std::make_unique<Sta
 CurlRequest::~CurlRequest() = default;
 
 bool CurlRequest::SetAddress(const Text& url) {
-    return SetUtf8Address(AnsiToUtf8(url));
+    state_->url = ParseWebAddress(AnsiToUtf8(url));
+    return state_->url != nullptr;
 }
 
 bool CurlRequest::SetRedirectAddress(const std::string& url) {
-    return SetUtf8Address(url) && Connect();
-}
-
-bool CurlRequest::SetUtf8Address(const std::string& url) {
-    std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
-    if (parsed == nullptr ||
-        curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), CURLU_PATH_AS_IS) != CURLUE_OK ||
-        !IsWebScheme(parsed.get())) {
+    std::unique_ptr<CURLU, UrlDeleter> next = ParseWebAddress(url);
+    if (next == nullptr || !state_->Set(CURLOPT_CURLU, next.get())) {
         return false;
     }
-    // Credentials written inside the address are never used.
-    curl_url_set(parsed.get(), CURLUPART_USER, nullptr, 0);
-    curl_url_set(parsed.get(), CURLUPART_PASSWORD, nullptr, 0);
-    curl_url_set(parsed.get(), CURLUPART_OPTIONS, nullptr, 0);
-    state_->url = std::move(parsed);
+    // The handle no longer reads the address before, so it may go.
+    state_->url = std::move(next);
     return true;
 }
 

@@ -85,8 +85,6 @@ class CurlRequest {
     ByteSet TakeBody();
 
   private:
-    bool SetUtf8Address(const std::string& url);
-
     struct State;
     std::unique_ptr<State> state_;
 };
