@@ -1,6 +1,7 @@
 // Cookie lists of ten thousand entries: the merge on its own, the reading of
-// an answer's Set-Cookie lines, and a whole call with a one-second time-out
-// whose answer sets as many cookies as the caller holds.
+// an answer's Set-Cookie lines (and of a header folded ten thousand times),
+// and a whole call with a one-second time-out whose answer sets as many
+// cookies as the caller holds.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -55,6 +56,18 @@ void BM_ReadTenThousandSetCookieLines(benchmark::State& state) {
     }
 }
 
+// One header continued by ten thousand folded lines.
+void BM_ReadTenThousandFoldedLines(benchmark::State& state) {
+    Text raw = "HTTP/1.1 200 OK\r\nSet-Cookie: a=1";
+    for (int i = 0; i < kCookies; ++i) {
+        raw += "\r\n  folded value";
+    }
+    raw += "\r\n\r\n";
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(mvaddr::ParseResponseHeaders(raw));
+    }
+}
+
 // Must end well within twelve times its one-second time-out.
 void BM_CallSettingTenThousandCookies(benchmark::State& state) {
     const std::string answer = "HTTP/1.1 200 OK\r\n" + SetCookieLines() +
@@ -76,6 +89,7 @@ void BM_CallSettingTenThousandCookies(benchmark::State& state) {
 
 BENCHMARK(BM_MergeTenThousandIntoTenThousand)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadTenThousandSetCookieLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadTenThousandFoldedLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CallSettingTenThousandCookies)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -31,8 +31,13 @@ std::vector<Field> FieldsOf(const Text& rawHeaders) {
         const bool continues =
             IsFoldedLine(line) && fields.size() > 1 && !fields.back().line.empty();
         if (continues) {
+            // In place, so that many continuation lines take linear time.
             Text& joined = fields.back().line;
-            joined = TrimWhitespace(joined) + " " + TrimWhitespace(line);
+            while (!joined.empty() && (joined.back() == ' ' || joined.back() == '\t')) {
+                joined.pop_back();
+            }
+            joined += ' ';
+            joined += TrimWhitespace(line);
         } else {
             fields.push_back({lineStart, line});
         }
