@@ -3,8 +3,9 @@
 // Location), the cookie merge and its helpers, the request header block with
 // the sender's verdict on it, the charset step and the code-page conversions.
 // Checks that a cookie list adds at most one header line, a Cookie line, to
-// a block the sender accepts, and that no cookie taken from a response holds
-// a line break.
+// a block the sender accepts, that no cookie taken from a response holds a
+// line break, and that every line whose name is Set-Cookie yields its cookie
+// whatever bytes the other lines hold.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -15,6 +16,7 @@
 #include "net/CharsetStep.h"
 #include "net/CookieMerge.h"
 #include "net/CurlRequest.h"
+#include "net/HeaderBytes.h"
 #include "net/RequestHeaderBlock.h"
 #include "net/ResponseHeaders.h"
 #include "net/WebRequest.h"
@@ -34,10 +36,6 @@ void Require(bool condition) {
     }
 }
 
-bool HoldsLineBreak(const Text& text) {
-    return text.find_first_of("\r\n") != Text::npos;
-}
-
 // Header lines built from pieces the steps look for, so that the fuzzer
 // reaches Set-Cookie and Location lines quickly; or plain bytes.
 Text SomeRawHeaders(FuzzedDataProvider& data) {
@@ -52,6 +50,8 @@ Text SomeRawHeaders(FuzzedDataProvider& data) {
                                        "X-Set-Cookie: ",
                                        "Cache-Control: no-cache=\"set-cookie\"",
                                        "",
+                                       " ",
+                                       "\t",
                                        "HTTP/1.1 "};
     Text raw = "HTTP/1.1 200 OK\r\n";
     const int lines = data.ConsumeIntegralInRange(0, 12);
@@ -70,7 +70,7 @@ void CheckResponseHeaders(const Text& raw) {
     const mvaddr::ResponseHeaders facts = mvaddr::ReadResponseHeaders(raw);
     // Only header names are ever rewritten, and only to the same length.
     Require(facts.headers.size() == raw.size());
-    Require(!HoldsLineBreak(facts.setCookies));
+    Require(!mvaddr::HoldsLineBreak(facts.setCookies));
     Require(facts.location.size() < raw.size() || raw.empty());
     if (!facts.hasLocation) {
         Require(facts.location.empty());
@@ -96,6 +96,48 @@ void CheckCookieHelpers(const Text& oldCookies, const Text& newCookies) {
     (void)mvaddr::RemoveDuplicateItems(oldCookies, newCookies);
 }
 
+// Bytes of any value but those listed.
+Text BytesWithout(FuzzedDataProvider& data, std::size_t maxLength, const char* excluded) {
+    Text bytes = data.ConsumeRandomLengthString(maxLength);
+    std::erase_if(bytes, [excluded](char c) { return std::strchr(excluded, c) != nullptr; });
+    return bytes;
+}
+
+const char* SomeLineEnd(FuzzedDataProvider& data) {
+    return data.ConsumeBool() ? "\r\n" : "\n";
+}
+
+// Set-Cookie lines with known cookies among lines of any other bytes (none of
+// them a Set-Cookie line, none continuing the line before): every cookie
+// comes out, in order.
+void CheckSetCookieLinesAmongAnyBytes(FuzzedDataProvider& data) {
+    constexpr const char* kNames[] = {"Set-Cookie: ", "set-cookie:", "SET-COOKIE:\t"};
+    Text raw = "HTTP/1.1 200 OK\r\n";
+    TextArray expected;
+    const int lines = data.ConsumeIntegralInRange(0, 16);
+    for (int i = 0; i < lines; ++i) {
+        if (data.ConsumeBool()) {
+            // The value has no blank, ";", CR or LF; what follows its ";" may
+            // hold anything but a line end.
+            const Text cookie = "k" + std::to_string(i) + "=" + BytesWithout(data, 24, " \t;\r\n");
+            raw += data.PickValueInArray(kNames) + cookie;
+            if (data.ConsumeBool()) {
+                raw += ";" + BytesWithout(data, 24, "\n");
+            }
+            expected.push_back(cookie);
+        } else {
+            Text other = BytesWithout(data, 48, "\n");
+            if (mvaddr::IsFoldedLine(other) ||
+                mvaddr::BeginsWithIgnoringCase(other, "Set-Cookie:")) {
+                other.insert(0, "X");
+            }
+            raw += other;
+        }
+        raw += SomeLineEnd(data);
+    }
+    Require(mvaddr::ParseResponseHeaders(raw).cookies == expected);
+}
+
 // What the sender makes of a block, as WebRequest hands it over. One handle
 // serves every run: each block replaces the one before.
 bool SenderAccepts(const Text& block) {
@@ -106,25 +148,25 @@ bool SenderAccepts(const Text& block) {
 }
 
 // A cookie list adds at most one line to a block the sender accepts: the
-// Cookie line, last; a list holding CR or LF is refused.
+// Cookie line, last; a list holding CR or LF adds none.
 void CheckCookieLine(const Text& extraHeaders, const Text& cookies) {
     const Text block = mvaddr::BuildRequestHeaderBlock(extraHeaders, cookies);
-    const bool accepted = SenderAccepts(block);
-    if (HoldsLineBreak(cookies)) {
-        Require(!accepted);
+    const Text base = mvaddr::BuildRequestHeaderBlock(extraHeaders, "");
+    const bool unsendable = mvaddr::HoldsLineBreak(cookies);
+    if (unsendable) {
+        Require(block == base);
     }
-    if (!accepted) {
+    if (!SenderAccepts(block)) {
         return;
     }
-    const Text base = mvaddr::BuildRequestHeaderBlock(extraHeaders, "");
     Require(block.compare(0, base.size(), base) == 0);
     const Text added = block.substr(base.size());
     if (!added.empty()) {
         Require(added == "Cookie: " + cookies + "\r\n");
-        Require(mvaddr::SplitText(added, "\r\n").size() == 1);
+        Require(mvaddr::SplitAtCrLf(added).size() == 1);
     }
     if (extraHeaders.empty()) {
-        Require(added.empty() == cookies.empty());
+        Require(added.empty() == (cookies.empty() || unsendable));
     }
 }
 
@@ -161,6 +203,7 @@ void CheckCodePages(const Text& text, bool withoutZero, int codePage) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     FuzzedDataProvider data(bytes, size);
     CheckResponseHeaders(SomeRawHeaders(data));
+    CheckSetCookieLinesAmongAnyBytes(data);
     const Text oldCookies = data.ConsumeRandomLengthString(256);
     const Text newCookies = data.ConsumeRandomLengthString(256);
     CheckCookieHelpers(oldCookies, newCookies);

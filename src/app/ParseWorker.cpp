@@ -11,6 +11,7 @@
 #include "app/ToolTexts.h"
 #include "app/TrayCommands.h"
 #include "forms/Pictures.h"
+#include "net/StatusText.h"
 #include "net/WebRequest.h"
 #include "script/JsonObject.h"
 #include "script/RegexObject.h"
@@ -25,10 +26,6 @@ namespace {
 // answer's JSON text.
 constexpr char kCallbackQuery[] = "?callback=callback&videoId=";
 constexpr char kCallbackMark[] = "callback(";
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 Text RequestAddress(const Text& endpoint, const Text& videoNumber) {
     return endpoint + kCallbackQuery + videoNumber + "&_=" + MillisecondStamp();
@@ -126,12 +123,6 @@ Text CutBeforeQuery(Text address) {
         address.resize(static_cast<std::size_t>(query) - 1);
     }
     return address;
-}
-
-bool IsSuccessStatus(const Text& statusText) {
-    // "200 OK" and the like.
-    return statusText.size() >= 3 && statusText[0] == '2' && IsDigit(statusText[1]) &&
-           IsDigit(statusText[2]) && (statusText.size() == 3 || statusText[3] == ' ');
 }
 
 std::optional<Text> JsonTextOf(Text answer) {

@@ -41,11 +41,6 @@ void ParseWorker(const ParseJob& job);
 // The text before the first "?"; the whole text when it holds none.
 Text CutBeforeQuery(Text address);
 
-// Whether WebRequest's status text tells of an answered request: an HTTP
-// status 200 to 299. The client's numbered error texts (700 to 713), every
-// other status and "" do not.
-bool IsSuccessStatus(const Text& statusText);
-
 // The JSON text of an answer: what stands between its first "callback(" and
 // its last ")"; nullopt when either is missing.
 std::optional<Text> JsonTextOf(Text answer);

@@ -1,6 +1,7 @@
 #include "net/CookieMerge.h"
 
 #include <string_view>
+#include <unordered_set>
 
 #include "text/TextOps.h"
 
@@ -26,10 +27,14 @@ Text MergeCookies(Text& cookies, Text& newCookies) {
     newCookies = RemoveBlanks(newCookies);
 
     TextArray merged = SplitText(newCookies, ";");
+    std::unordered_set<Text> names;
+    for (const Text& entry : merged) {
+        names.insert(CookieName(entry));
+    }
     for (const Text& old : SplitText(cookies, ";")) {
         // Old entries added earlier in this loop count too: the first of two
         // old entries with one name wins.
-        if (!HasCookieName(merged, CookieName(old))) {
+        if (names.insert(CookieName(old)).second) {
             merged.push_back(old);
         }
     }
@@ -60,11 +65,10 @@ bool HasCookieName(const TextArray& entries, const Text& name) {
 }
 
 Text RemoveDuplicateItems(const Text& text, const Text& separator) {
-    TextArray accepted;
+    std::unordered_set<Text> accepted;
     Text result;
     for (const Text& item : SplitText(text, separator)) {
-        if (FindItem(accepted, item) == -1) {
-            accepted.push_back(item);
+        if (accepted.insert(item).second) {
             result += item;
             result += separator;
         }

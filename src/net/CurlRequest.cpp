@@ -6,15 +6,17 @@
 #include <chrono>
 #include <climits>
 #include <cstring>
+#include <optional>
+#include <string_view>
 #include <utility>
 
+#include "net/HeaderBytes.h"
 #include "text/CodePage.h"
 #include "text/TextOps.h"
 
 namespace mvaddr {
 namespace {
 
-constexpr long kMaxRedirects = 10;
 constexpr char kWebProtocols[] = "http,https";
 
 struct UrlDeleter {
@@ -37,6 +39,40 @@ bool IsWebScheme(CURLU* url) {
     return web;
 }
 
+// An http or https address (UTF-8) without the credentials written inside
+// it, which are never used; nullptr for any other.
+std::unique_ptr<CURLU, UrlDeleter> ParseWebAddress(const std::string& url) {
+    std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
+    if (parsed == nullptr ||
+        curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), CURLU_PATH_AS_IS) != CURLUE_OK ||
+        !IsWebScheme(parsed.get())) {
+        return nullptr;
+    }
+    curl_url_set(parsed.get(), CURLUPART_USER, nullptr, 0);
+    curl_url_set(parsed.get(), CURLUPART_PASSWORD, nullptr, 0);
+    curl_url_set(parsed.get(), CURLUPART_OPTIONS, nullptr, 0);
+    return parsed;
+}
+
+// A part of a parsed address; the host in small letters, the port also
+// when the address leaves it to the scheme; "" when missing.
+Text UrlPart(CURLU* url, CURLUPart part) {
+    char* value = nullptr;
+    if (url == nullptr ||
+        curl_url_get(url, part, &value, part == CURLUPART_PORT ? CURLU_DEFAULT_PORT : 0) !=
+            CURLUE_OK) {
+        return {};
+    }
+    Text text(value);
+    curl_free(value);
+    if (part == CURLUPART_HOST) {
+        std::transform(text.begin(), text.end(), text.begin(), [](char c) {
+            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        });
+    }
+    return text;
+}
+
 // A header line as libcurl should send it, or "" when it is no header line.
 // libcurl drops a line "Name:" with nothing after the colon; "Name;" sends
 // it with an empty value.
@@ -45,7 +81,7 @@ Text CurlHeaderLine(const Text& line) {
     if (colon == 0 || colon == Text::npos || line.find_first_of("\r\n") != Text::npos) {
         return {};
     }
-    if (TrimBlanks(line.substr(colon + 1)).empty()) {
+    if (TrimWhitespace(std::string_view(line).substr(colon + 1)).empty()) {
         return line.substr(0, colon) + ";";
     }
     return line;
@@ -61,6 +97,8 @@ struct CurlRequest::State {
 
     using Clock = std::chrono::steady_clock;
     Clock::duration stallLimit = std::chrono::seconds(30);
+    Clock::duration totalLimit = std::chrono::minutes(6);
+    std::optional<Clock::time_point> deadline;  // set when the first exchange starts
     Clock::time_point lastActivity;
     curl_off_t bytesMoved = 0;
 
@@ -68,39 +106,49 @@ struct CurlRequest::State {
     ByteSet responseBody;
     std::size_t maxBodyBytes = 0;
     bool requestStarted = false;
-    bool headersComplete = false;
-    bool interimResponse = false;
+    bool awaitingStatusLine = true;  // the next header line starts an answer
+    bool interimResponse = false;    // the answer being read is a 1xx one
+    bool headersComplete = false;    // the final answer's header block has ended
 
     template <typename Value>
     bool Set(CURLoption option, Value value) {
         return curl_easy_setopt(easy.get(), option, value) == CURLE_OK;
     }
 
-    // Every hop of a redirect chain starts afresh: only the final response's
-    // headers and body are handed out.
-    void StartHop() {
+    // Every exchange starts afresh: only its final answer's headers and body
+    // are handed out.
+    void StartExchange() {
         lastActivity = Clock::now();
         requestStarted = true;
+        awaitingStatusLine = true;
         headersComplete = false;
         rawHeaders.clear();
         responseBody.clear();
     }
 
+    // An answer starts where the exchange starts and after the empty line of
+    // an interim (1xx) answer, nowhere else: a line beginning "HTTP/" inside
+    // the headers is a header line like any other. Once the final answer's
+    // header block has ended, header lines are trailers of a chunked body;
+    // they are no headers and are not kept.
     void AddHeaderLine(const char* data, std::size_t size) {
         lastActivity = Clock::now();
-        Text line(data, size);
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
-            line.pop_back();
+        if (headersComplete) {
+            return;
         }
-        if (line.rfind("HTTP/", 0) == 0) {
-            // A new status line: an interim 1xx answer or the next hop.
+        std::string_view line(data, size);
+        if (line.ends_with('\n')) {
+            line.remove_suffix(line.ends_with("\r\n") ? 2 : 1);
+        }
+        if (awaitingStatusLine) {
             rawHeaders.clear();
-            headersComplete = false;
-            interimResponse = line.size() > 9 && line[9] == '1';
-        } else if (line.empty() && !rawHeaders.empty() && !interimResponse) {
-            headersComplete = true;
+            awaitingStatusLine = false;
+            interimResponse = line.size() > 9 && line.starts_with("HTTP/") && line[9] == '1';
+        } else if (line.empty()) {
+            awaitingStatusLine = interimResponse;
+            headersComplete = !interimResponse;
         }
-        rawHeaders += line + "\r\n";
+        rawHeaders.append(line).append("\r\n");
     }
 
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self) {
@@ -146,7 +194,7 @@ struct CurlRequest::State {
     }
 
     static int OnRequestStart(void* self, char*, char*, int, int) {
-        static_cast<State*>(self)->StartHop();
+        static_cast<State*>(self)->StartExchange();
         return CURL_PREREQFUNC_OK;
     }
 };
@@ -163,19 +211,27 @@ CurlRequest::CurlRequest(std::size_t maxBodyBytes) : state_(std::make_unique<Sta
 CurlRequest::~CurlRequest() = default;
 
 bool CurlRequest::SetAddress(const Text& url) {
-    state_->url.reset(curl_url());
-    CURLU* parsed = state_->url.get();
-    if (parsed == nullptr ||
-        curl_url_set(parsed, CURLUPART_URL, AnsiToUtf8(url).c_str(), CURLU_PATH_AS_IS) !=
-            CURLUE_OK ||
-        !IsWebScheme(parsed)) {
+    state_->url = ParseWebAddress(AnsiToUtf8(url));
+    return state_->url != nullptr;
+}
+
+bool CurlRequest::SetRedirectAddress(const std::string& url) {
+    std::unique_ptr<CURLU, UrlDeleter> next = ParseWebAddress(url);
+    if (next == nullptr || !state_->Set(CURLOPT_CURLU, next.get())) {
         return false;
     }
-    // Credentials written inside the address are never used.
-    curl_url_set(parsed, CURLUPART_USER, nullptr, 0);
-    curl_url_set(parsed, CURLUPART_PASSWORD, nullptr, 0);
-    curl_url_set(parsed, CURLUPART_OPTIONS, nullptr, 0);
+    // The handle no longer reads the address before, so it may go.
+    state_->url = std::move(next);
     return true;
+}
+
+Text CurlRequest::Host() const {
+    return UrlPart(state_->url.get(), CURLUPART_HOST);
+}
+
+Text CurlRequest::Origin() const {
+    CURLU* url = state_->url.get();
+    return UrlPart(url, CURLUPART_SCHEME) + "://" + Host() + ":" + UrlPart(url, CURLUPART_PORT);
 }
 
 bool CurlRequest::OpenSession(const Text& proxy) {
@@ -208,6 +264,10 @@ bool CurlRequest::Connect() {
 bool CurlRequest::OpenRequest(int method, const Text& data) {
     State& s = *state_;
     s.body = data;
+    // What an earlier exchange of this handle asked for is undone first.
+    if (!s.Set(CURLOPT_CUSTOMREQUEST, static_cast<char*>(nullptr)) || !s.Set(CURLOPT_NOBODY, 0L)) {
+        return false;
+    }
     const bool sendsBody = method == 1 || method == 3 || !data.empty();
     if (method == 2) {
         return s.Set(CURLOPT_NOBODY, 1L);
@@ -228,8 +288,8 @@ bool CurlRequest::SetTimeouts(long long stallMilliseconds, long long totalMillis
     // transfer, and so does one that trickles on until the total limit. Both
     // end it the same way, so the outcome tells only the step it reached.
     state_->stallLimit = std::chrono::milliseconds(capped(stallMilliseconds));
+    state_->totalLimit = std::chrono::milliseconds(capped(totalMilliseconds));
     return state_->Set(CURLOPT_CONNECTTIMEOUT_MS, capped(stallMilliseconds)) &&
-           state_->Set(CURLOPT_TIMEOUT_MS, capped(totalMilliseconds)) &&
            state_->Set(CURLOPT_XFERINFOFUNCTION, &State::OnProgress) &&
            state_->Set(CURLOPT_XFERINFODATA, state_.get()) && state_->Set(CURLOPT_NOPROGRESS, 0L);
 }
@@ -246,13 +306,10 @@ bool CurlRequest::SetProxyCredentials(const Text& user, const Text& password) {
            state_->Set(CURLOPT_PROXYPASSWORD, password.c_str());
 }
 
-bool CurlRequest::EnableCookieEngine() {
-    return state_->Set(CURLOPT_COOKIEFILE, "");
-}
-
-bool CurlRequest::SetFollowRedirects(bool follow) {
-    return state_->Set(CURLOPT_FOLLOWLOCATION, follow ? 1L : 0L) &&
-           state_->Set(CURLOPT_MAXREDIRS, kMaxRedirects);
+bool CurlRequest::DropServerCredentials() {
+    return state_->Set(CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_NONE)) &&
+           state_->Set(CURLOPT_USERNAME, static_cast<char*>(nullptr)) &&
+           state_->Set(CURLOPT_PASSWORD, static_cast<char*>(nullptr));
 }
 
 bool CurlRequest::SetHeaders(const Text& block) {
@@ -266,7 +323,7 @@ bool CurlRequest::SetHeaders(const Text& block) {
         return grown != nullptr;
     };
     bool ok = true;
-    for (const Text& line : SplitText(block, "\r\n")) {
+    for (const Text& line : SplitAtCrLf(block)) {
         if (line.empty()) {
             continue;
         }
@@ -287,17 +344,43 @@ bool CurlRequest::SetHeaders(const Text& block) {
 
 CurlRequest::Outcome CurlRequest::Perform() {
     State& s = *state_;
+    // The total limit counts from the first exchange and covers them all.
+    const State::Clock::time_point now = State::Clock::now();
+    if (!s.deadline) {
+        s.deadline = now + s.totalLimit;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*s.deadline - now);
+    s.requestStarted = false;
+    s.headersComplete = false;
+    if (left.count() <= 0) {
+        return Outcome::NoResponse;
+    }
+    if (!s.Set(CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()))) {
+        return Outcome::SendFailed;
+    }
     const CURLcode code = curl_easy_perform(s.easy.get());
     if (code == CURLE_OK) {
         return s.rawHeaders.empty() ? Outcome::NoResponse : Outcome::Complete;
-    }
-    if (code == CURLE_TOO_MANY_REDIRECTS) {
-        return Outcome::NoResponse;
     }
     if (!s.requestStarted || code == CURLE_SEND_ERROR) {
         return Outcome::SendFailed;
     }
     return s.headersComplete ? Outcome::ReadFailed : Outcome::NoResponse;
+}
+
+long CurlRequest::StatusCode() const {
+    long code = 0;
+    curl_easy_getinfo(state_->easy.get(), CURLINFO_RESPONSE_CODE, &code);
+    return code;
+}
+
+std::optional<std::string> CurlRequest::RedirectTarget() const {
+    char* target = nullptr;
+    if (curl_easy_getinfo(state_->easy.get(), CURLINFO_REDIRECT_URL, &target) != CURLE_OK ||
+        target == nullptr) {
+        return std::nullopt;
+    }
+    return std::string(target);
 }
 
 const Text& CurlRequest::RawHeaders() const {

@@ -1,5 +1,6 @@
 #include "net/RequestHeaderBlock.h"
 
+#include "net/HeaderBytes.h"
 #include "text/TextOps.h"
 
 namespace mvaddr {
@@ -23,17 +24,13 @@ constexpr DefaultHeader kDefaultHeaders[] = {
     {"Cache-Control: ", CaseRule::IgnoreAscii, "Cache-Control: no-cache\r\n"},
 };
 
-// Stands in for the Cookie line of a list that cannot be one line. Having no
-// colon, it is no header line, so the sender refuses the whole block as it
-// refuses any malformed line of the caller's.
-constexpr char kUnsendableCookieLine[] = "Cookie list holding a line break\r\n";
-
 bool Holds(const Text& block, const Text& what, CaseRule rule) {
     return FindText(block, what, 1, rule) != -1;
 }
 
-bool HoldsLineBreak(const Text& text) {
-    return text.find_first_of("\r\n") != Text::npos;
+bool IsPrivateLine(const Text& line) {
+    return BeginsWithIgnoringCase(line, "Authorization:") ||
+           BeginsWithIgnoringCase(line, "Cookie:");
 }
 
 }  // namespace
@@ -45,14 +42,25 @@ Text BuildRequestHeaderBlock(const Text& extraHeaders, const Text& cookies) {
             block += header.line;
         }
     }
-    if (HoldsLineBreak(cookies)) {
-        // Its parts would pass the sender's check line by line and could
-        // replace any header (Host, Content-Length).
-        block += kUnsendableCookieLine;
-    } else if (!cookies.empty() && !Holds(block, "Cookie: ", CaseRule::IgnoreAscii)) {
+    // A list holding a line break could add header lines of its own (Host,
+    // Content-Length); it never goes out.
+    if (!cookies.empty() && !HoldsLineBreak(cookies) &&
+        !Holds(block, "Cookie: ", CaseRule::IgnoreAscii)) {
         block += "Cookie: " + cookies + "\r\n";
     }
     return block;
+}
+
+Text WithoutPrivateLines(const Text& extraHeaders) {
+    Text kept;
+    bool first = true;
+    for (const Text& line : SplitAtCrLf(extraHeaders)) {
+        if (!IsPrivateLine(line)) {
+            kept += first ? line : "\r\n" + line;
+            first = false;
+        }
+    }
+    return kept;
 }
 
 }  // namespace mvaddr

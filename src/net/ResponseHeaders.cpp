@@ -1,72 +1,113 @@
 #include "net/ResponseHeaders.h"
 
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "net/HeaderBytes.h"
 #include "sys/PendingMessages.h"
-#include "text/TextOps.h"
 
 namespace mvaddr {
 namespace {
 
-constexpr int kStatusTextStart = 10;  // after "HTTP/1.1 "
-constexpr char kLocationPrefix[] = "Location: ";
-constexpr int kLocationPrefixLength = sizeof(kLocationPrefix) - 1;
-constexpr char kSetCookieName[] = "Set-Cookie:";
-constexpr int kSetCookieNameLength = sizeof(kSetCookieName) - 1;
+constexpr std::size_t kStatusTextStart = 9;  // after "HTTP/1.1 "
+constexpr std::string_view kLocationPrefix = "Location: ";
+constexpr std::string_view kSetCookieName = "Set-Cookie:";
 
-Text StatusTextOf(const Text& headers) {
-    const int lineEnd = FindText(headers, "\r\n", kStatusTextStart);
-    return lineEnd == -1 ? Text() : MidBytes(headers, kStatusTextStart, lineEnd - kStatusTextStart);
+// One header as read: its line with the lines that continue it unfolded, and
+// where its first line starts in the block.
+struct Field {
+    std::size_t start;
+    Text line;
+};
+
+// The status line and the headers after it, folded lines joined to the
+// header they continue by one blank.
+std::vector<Field> FieldsOf(const Text& rawHeaders) {
+    std::vector<Field> fields;
+    std::size_t lineStart = 0;
+    for (const Text& line : SplitResponseLines(rawHeaders)) {
+        // The status line and the empty line are never continued.
+        const bool continues =
+            IsFoldedLine(line) && fields.size() > 1 && !fields.back().line.empty();
+        if (continues) {
+            // In place, so that many continuation lines take linear time.
+            Text& joined = fields.back().line;
+            while (!joined.empty() && (joined.back() == ' ' || joined.back() == '\t')) {
+                joined.pop_back();
+            }
+            joined += ' ';
+            joined += TrimWhitespace(line);
+        } else {
+            fields.push_back({lineStart, line});
+        }
+        const std::size_t lineEnd = rawHeaders.find('\n', lineStart);
+        lineStart = lineEnd == Text::npos ? rawHeaders.size() : lineEnd + 1;
+    }
+    return fields;
 }
 
-bool BeginsWith(const Text& line, const Text& prefix) {
-    return FindText(LeftBytes(line, static_cast<int>(prefix.size())), prefix, 1,
-                    CaseRule::IgnoreAscii) == 1;
+Text StatusTextOf(const Text& rawHeaders, const std::vector<Field>& fields) {
+    if (fields.empty() || rawHeaders.find('\n') == Text::npos) {
+        return {};
+    }
+    const Text& statusLine = fields.front().line;
+    return statusLine.size() > kStatusTextStart ? statusLine.substr(kStatusTextStart) : Text();
 }
 
 // Only the header name counts: "Set-Cookie" inside another header's value
 // (Cache-Control: no-cache="set-cookie", a Location path) sets nothing.
 bool IsSetCookieLine(const Text& line) {
-    return BeginsWith(line, kSetCookieName);
+    return BeginsWithIgnoringCase(line, kSetCookieName);
 }
 
-// The name=value part of a Set-Cookie line's value, trimmed.
+// The name=value part of a Set-Cookie line's value.
 Text CookieOfLine(const Text& line) {
-    const Text value = MidBytes(line, kSetCookieNameLength + 1);
-    const int semicolon = FindText(value, ";");
-    return TrimBlanks(semicolon == -1 ? value : LeftBytes(value, semicolon - 1));
+    const std::string_view value = std::string_view(line).substr(kSetCookieName.size());
+    return TrimWhitespace(value.substr(0, value.find(';')));
 }
 
-// A cookie holding CR or LF could never go out in a Cookie line again.
-bool IsSendable(const Text& cookie) {
-    return cookie.find_first_of("\r\n") == Text::npos;
+Text JoinCookies(const TextArray& cookies) {
+    Text joined;
+    for (std::size_t i = 0; i < cookies.size(); ++i) {
+        joined += i == 0 ? "" : "; ";
+        joined += cookies[i];
+    }
+    return joined;
 }
 
 }  // namespace
 
-ResponseHeaders ReadResponseHeaders(const Text& rawHeaders) {
+ResponseHeaders ParseResponseHeaders(const Text& rawHeaders) {
     ResponseHeaders result;
-    result.statusText = StatusTextOf(rawHeaders);
     result.headers = rawHeaders;
-
-    std::size_t lineStart = 0;  // of `line` in the headers
-    for (const Text& line : SplitText(rawHeaders, "\r\n")) {
-        if (IsSetCookieLine(line)) {
+    const std::vector<Field> fields = FieldsOf(rawHeaders);
+    result.statusText = StatusTextOf(rawHeaders, fields);
+    for (const Field& field : fields) {
+        if (IsSetCookieLine(field.line)) {
             // The name reads "Set-Cookie" in any letter case the server used;
             // the value stays as sent.
-            result.headers.replace(lineStart, kSetCookieNameLength, kSetCookieName);
-            const Text cookie = CookieOfLine(line);
-            if (IsSendable(cookie)) {
-                result.setCookies += cookie + "; ";
+            result.headers.replace(field.start, kSetCookieName.size(), kSetCookieName);
+            // A cookie holding CR or LF could never go out in a Cookie line.
+            Text cookie = CookieOfLine(field.line);
+            if (!HoldsLineBreak(cookie)) {
+                result.cookies.push_back(std::move(cookie));
             }
         }
-        if (BeginsWith(line, kLocationPrefix)) {
+        if (BeginsWithIgnoringCase(field.line, kLocationPrefix)) {
             result.hasLocation = true;
-            result.location = MidBytes(line, kLocationPrefixLength + 1);
+            result.location = field.line.substr(kLocationPrefix.size());
         }
-        ProcessPendingMessages();
-        lineStart += line.size() + 2;  // and its CR LF
     }
-    if (!result.setCookies.empty()) {
-        result.setCookies.resize(result.setCookies.size() - 2);  // the last "; "
+    result.setCookies = JoinCookies(result.cookies);
+    return result;
+}
+
+ResponseHeaders ReadResponseHeaders(const Text& rawHeaders) {
+    ResponseHeaders result = ParseResponseHeaders(rawHeaders);
+    const std::size_t lines = SplitResponseLines(rawHeaders).size();
+    for (std::size_t i = 0; i < lines; ++i) {
+        ProcessPendingMessages();
     }
     return result;
 }

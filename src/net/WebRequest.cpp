@@ -6,44 +6,16 @@
 #include "net/CharsetStep.h"
 #include "net/CookieMerge.h"
 #include "net/CurlRequest.h"
+#include "net/HeaderBytes.h"
+#include "net/RedirectFollower.h"
 #include "net/RequestHeaderBlock.h"
 #include "net/ResponseHeaders.h"
+#include "net/StatusText.h"
 #include "script/RegexObject.h"
 #include "sys/PendingMessages.h"
 
 namespace mvaddr {
 namespace {
-
-// The error texts, in code page 936.
-constexpr char kNoHttpService[] =  // 700 当前系统不支持WinHttp服务!
-    "700 \xB5\xB1\xC7\xB0\xCF\xB5\xCD\xB3\xB2\xBB\xD6\xA7\xB3\xD6WinHttp\xB7\xFE\xCE\xF1!";
-constexpr char kBadAddress[] =  // 701 解析URL地址失败!
-    "701 \xBD\xE2\xCE\xF6URL\xB5\xD8\xD6\xB7\xCA\xA7\xB0\xDC!";
-constexpr char kNoSession[] =  // 702 创建WinHttp会话失败!
-    "702 \xB4\xB4\xBD\xA8WinHttp\xBB\xE1\xBB\xB0\xCA\xA7\xB0\xDC!";
-constexpr char kNoConnection[] =  // 703 创建WinHttp连接失败!
-    "703 \xB4\xB4\xBD\xA8WinHttp\xC1\xAC\xBD\xD3\xCA\xA7\xB0\xDC!";
-constexpr char kNoRequest[] =  // 704 创建WinHttp请求失败!
-    "704 \xB4\xB4\xBD\xA8WinHttp\xC7\xEB\xC7\xF3\xCA\xA7\xB0\xDC!";
-constexpr char kTimeoutsRefused[] =  // 705 设置超时时间失败!
-    "705 \xC9\xE8\xD6\xC3\xB3\xAC\xCA\xB1\xCA\xB1\xBC\xE4\xCA\xA7\xB0\xDC!";
-constexpr char kServerCredentialsRefused[] =  // 706 设置服务器凭证失败!
-    "706 \xC9\xE8\xD6\xC3\xB7\xFE\xCE\xF1\xC6\xF7\xC6\xBE\xD6\xA4\xCA\xA7\xB0\xDC!";
-constexpr char kProxyCredentialsRefused[] =  // 707 设置代理凭证失败!
-    "707 \xC9\xE8\xD6\xC3\xB4\xFA\xC0\xED\xC6\xBE\xD6\xA4\xCA\xA7\xB0\xDC!";
-constexpr char kCookiesRefused[] =  // 708 禁止自动设置Cookies失败!
-    "708 \xBD\xFB\xD6\xB9\xD7\xD4\xB6\xAF\xC9\xE8\xD6\xC3"
-    "Cookies\xCA\xA7\xB0\xDC!";
-constexpr char kRedirectsRefused[] =  // 709 重定向设置失败!
-    "709 \xD6\xD8\xB6\xA8\xCF\xF2\xC9\xE8\xD6\xC3\xCA\xA7\xB0\xDC!";
-constexpr char kHeadersRefused[] =  // 710 设置协议头失败!
-    "710 \xC9\xE8\xD6\xC3\xD0\xAD\xD2\xE9\xCD\xB7\xCA\xA7\xB0\xDC!";
-constexpr char kSendFailed[] =  // 711 发送请求失败!
-    "711 \xB7\xA2\xCB\xCD\xC7\xEB\xC7\xF3\xCA\xA7\xB0\xDC!";
-constexpr char kNoResponse[] =  // 712 服务器未响应!
-    "712 \xB7\xFE\xCE\xF1\xC6\xF7\xCE\xB4\xCF\xEC\xD3\xA6!";
-constexpr char kReadFailed[] =  // 713 读取数据失败!
-    "713 \xB6\xC1\xC8\xA1\xCA\xFD\xBE\xDD\xCA\xA7\xB0\xDC!";
 
 constexpr long long kDefaultTimeoutMs = 30000;
 
@@ -139,27 +111,35 @@ bool PrepareRequest(CurlRequest& request, TurnsOnReturn& turns, const RequestSet
         !request.SetProxyCredentials(s.proxyUser, s.proxyPassword)) {
         return refuse(kProxyCredentialsRefused);
     }
-    if (s.cookies != nullptr && !request.EnableCookieEngine()) {
-        return refuse(kCookiesRefused);
-    }
-    if (!request.SetFollowRedirects(!s.noRedirect)) {
-        return refuse(kRedirectsRefused);
-    }
-    const Text block = BuildRequestHeaderBlock(s.extraHeaders, s.cookies ? *s.cookies : Text());
-    if (!request.SetHeaders(block)) {
+    // A cookie list holding a line break cannot go out as one Cookie line.
+    const Text noCookies;
+    const Text& cookies = s.cookies != nullptr ? *s.cookies : noCookies;
+    if (HoldsLineBreak(cookies) ||
+        !request.SetHeaders(BuildRequestHeaderBlock(s.extraHeaders, cookies))) {
         return Fail(statusText, kHeadersRefused);
     }
     turns.Add();
     return true;
 }
 
-// Sends the request and receives the response. Returns false, with the
-// failing step's text in `statusText`, when no response arrived; true means
-// the final response's header block is there, and `bodyWhole` tells whether
-// its body arrived whole (else `statusText` holds the read error).
-bool TransferRequest(CurlRequest& request, TurnsOnReturn& turns, Text* statusText,
-                     bool& bodyWhole) {
-    const CurlRequest::Outcome outcome = request.Perform();
+// Sends the request and receives the response, following redirects unless
+// the call says not to. Returns false, with the failing step's text in
+// `statusText`, when no final response arrived; true means the final
+// response's header block is there, and `bodyWhole` tells whether its body
+// arrived whole (else `statusText` holds the read error).
+bool TransferRequest(CurlRequest& request, RedirectFollower& redirects, bool noRedirect,
+                     TurnsOnReturn& turns, Text* statusText, bool& bodyWhole) {
+    CurlRequest::Outcome outcome = request.Perform();
+    while (outcome == CurlRequest::Outcome::Complete && !noRedirect) {
+        const RedirectFollower::Next next = redirects.AfterAnswer();
+        if (next == RedirectFollower::Next::TooMany) {
+            outcome = CurlRequest::Outcome::NoResponse;
+        } else if (next == RedirectFollower::Next::Final) {
+            break;
+        } else {
+            outcome = request.Perform();
+        }
+    }
     if (outcome == CurlRequest::Outcome::SendFailed) {
         return Fail(statusText, kSendFailed);
     }
@@ -175,12 +155,14 @@ bool TransferRequest(CurlRequest& request, TurnsOnReturn& turns, Text* statusTex
     return true;
 }
 
-// Hands out what the response headers tell and folds the cookies the
-// response set into the caller's list. The status text goes out only for a
-// whole body: a body cut short keeps the read error, so the caller can tell
-// the two apart.
-void HandOutHeaders(const Text& rawHeaders, bool bodyWhole, Text* cookies, Text* newCookies,
-                    Text* responseHeaders, Text* location, Text* statusText) {
+// Hands out what the final response's headers tell and folds the cookies
+// the responses set into the caller's list: with cookie handling on, those
+// of every hop; else the final response's. The status text goes out only for
+// a whole body: a body cut short keeps the read error, so the caller can
+// tell the two apart.
+void HandOutHeaders(const Text& rawHeaders, bool bodyWhole, RedirectFollower& redirects,
+                    Text* cookies, Text* newCookies, Text* responseHeaders, Text* location,
+                    Text* statusText) {
     const ResponseHeaders facts = ReadResponseHeaders(rawHeaders);
     Put(responseHeaders, facts.headers);
     if (bodyWhole) {
@@ -190,10 +172,15 @@ void HandOutHeaders(const Text& rawHeaders, bool bodyWhole, Text* cookies, Text*
         Put(location, facts.location);
     }
 
+    Text setCookies = facts.setCookies;
+    if (cookies != nullptr) {
+        redirects.AddFinalCookies(facts.cookies);
+        setCookies = redirects.Cookies().All();
+    }
     Text collected = newCookies != nullptr ? *newCookies : Text();
-    if (!facts.setCookies.empty()) {
+    if (!setCookies.empty()) {
         // A caller's own entries stay separate from the appended ones.
-        collected += collected.empty() ? facts.setCookies : "; " + facts.setCookies;
+        collected += collected.empty() ? setCookies : "; " + setCookies;
     }
     if (cookies != nullptr) {
         MergeCookies(*cookies, collected);
@@ -216,13 +203,17 @@ Text WebRequest(const Text& url, int method, const Text& data, Text* cookies, Te
     const RequestSettings settings{url,          method,     data,          cookies,
                                    extraHeaders, noRedirect, serverUser,    serverPassword,
                                    proxy,        proxyUser,  proxyPassword, timeoutSeconds};
-    bool bodyWhole = false;
-    if (!PrepareRequest(request, turns, settings, statusText) ||
-        !TransferRequest(request, turns, statusText, bodyWhole)) {
+    if (!PrepareRequest(request, turns, settings, statusText)) {
         return {};
     }
-    HandOutHeaders(request.RawHeaders(), bodyWhole, cookies, newCookies, responseHeaders, location,
-                   statusText);
+    const CallRequest call{method, data, cookies, extraHeaders, serverUser, serverPassword};
+    RedirectFollower redirects(request, call);
+    bool bodyWhole = false;
+    if (!TransferRequest(request, redirects, noRedirect, turns, statusText, bodyWhole)) {
+        return {};
+    }
+    HandOutHeaders(request.RawHeaders(), bodyWhole, redirects, cookies, newCookies, responseHeaders,
+                   location, statusText);
 
     // The body is moved, not copied, on its way out; the text is the one
     // copy a caller gets besides the bytes.

@@ -29,13 +29,17 @@ inline constexpr int kTotalTimeoutFactor = 12;
 // method         0 GET, 1 POST, 2 HEAD, 3 PUT, anything else GET
 // data           request body, sent as its bytes
 // cookies        in and out; leaving it out (nullptr) switches cookie handling
-//                off. Given, even empty, cookies set along redirects go with
-//                the next hop, and it receives the merged cookie list.
-//                When not empty it is sent in a Cookie header.
-// newCookies     out: the cookies the response set are appended ("a=1; b=2")
+//                off. When not empty it is sent in a Cookie header. Given,
+//                even empty, it receives the merged cookie list, which holds
+//                the cookies set by every answer along the redirects too.
+//                A list holding CR or LF is refused with "710 ...".
+// newCookies     out: the cookies the responses set are appended ("a=1; b=2"):
+//                with cookie handling on, those of every hop in their order
+//                (a later hop's cookie replaces an earlier hop's of the same
+//                name); with it off, those of the final response.
 // extraHeaders   the caller's header lines, CR LF between them
 // responseHeaders  out: the final response's raw headers
-// noRedirect     true: redirects are not followed (else up to 10)
+// noRedirect     true: redirects are not followed (else up to 10; see below)
 // serverUser, serverPassword  Basic authentication, only when both are given
 // proxy          host:port; "" means no proxy at all
 // proxyUser, proxyPassword    proxy Basic authentication, only when both are given
@@ -52,6 +56,32 @@ inline constexpr int kTotalTimeoutFactor = 12;
 // bodyBytes      out: the body as received
 //
 // Returns "" when the request failed before a response arrived.
+//
+// Reading the answer. Header lines are bytes: a line ends at CR LF or at a
+// bare LF wherever it stands, whatever bytes come before it, and ":", ";"
+// and blanks are found as bytes; every text handed out keeps the bytes as
+// sent. A line that begins with a blank or a tab continues the header before
+// it and is read unfolded, joined by one blank. The status text, the
+// Set-Cookie lines and the Location are those of the final answer's header
+// block only: interim 1xx answers come before it and tell nothing, a line
+// beginning "HTTP/" inside the block is a header like any other, and the
+// trailer lines of a chunked body are no headers (no status, no cookie and
+// no Location come from them).
+//
+// Redirects. 301, 302, 303, 307 and 308 answers with a Location to an http
+// or https address are followed, up to 10; the request after one is made as
+// browsers make it:
+//   303                 a GET without a body, for every method but HEAD
+//   301, 302            a POST becomes a GET without a body; GET, HEAD and
+//                       PUT keep their method and their body
+//   307, 308            the method and the body stay
+// so a POST or a PUT never goes out without its body. The credentials, the
+// cookies list and the caller's own Authorization and Cookie lines go only to
+// the scheme, host and port of `url`. With cookie handling on, every request
+// carries one Cookie field: the cookies earlier answers from its host set,
+// then the caller's of other names (a hop's cookie replaces the caller's of
+// the same name). A Cookie line the caller writes itself replaces that field
+// on the requests to the first host.
 Text WebRequest(const Text& url, int method = 0, const Text& data = "", Text* cookies = nullptr,
                 Text* newCookies = nullptr, const Text& extraHeaders = "",
                 Text* responseHeaders = nullptr, bool noRedirect = false,

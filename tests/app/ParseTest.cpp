@@ -201,29 +201,6 @@ TEST_F(ParseTest, ARequestThatFailsEndsInTheFailureState) {
     }
 }
 
-TEST(IsSuccessStatus, OnlyAn2xxStatusTellsOfAnAnsweredRequest) {
-    const struct {
-        Text statusText;
-        bool answered;
-    } cases[] = {
-        {"200 OK", true},
-        {"204 No Content", true},
-        {"299", true},
-        {"404 Not Found", false},
-        {"500 Internal Server Error", false},
-        {"302 Found", false},
-        // The client's error texts: no answer, and a body cut short.
-        {Utf8ToAnsi("712 服务器未响应!"), false},
-        {Utf8ToAnsi("713 读取数据失败!"), false},
-        {"", false},
-        {"20 OK", false},
-        {"2000 OK", false},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(IsSuccessStatus(c.statusText), c.answered) << c.statusText;
-    }
-}
-
 TEST_F(ParseTest, PictureClicksCopyAndCaptionClicksOpenOnlyStoredAddresses) {
     const Text hint = status();
     QGuiApplication::clipboard()->setText("before");

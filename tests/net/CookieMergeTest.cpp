@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "net/CookieMerge.h"
 
 namespace mvaddr {
@@ -39,6 +41,27 @@ INSTANTIATE_TEST_SUITE_P(
                       MergeCase{"\x81=a=1; \x81=b", "\x81=a=2", "\x81=a=2; \x81=b"},
                       // Full-width blanks (A1 A1) go too; a tab is an ordinary character.
                       MergeCase{"\xA1\xA1u=1\xA1\xA1", "t=\t", "t=\t; u=1"}));
+
+// Long lists keep the order of short ones: the new entries first, then the
+// old ones of other names, each name's first old entry, no repeats.
+TEST(MergeCookiesTest, LongListsKeepTheOrder) {
+    Text old;
+    Text fresh;
+    Text merged;
+    for (int i = 0; i < 2000; ++i) {
+        const std::string n = std::to_string(i);
+        old += "c" + n + "=old; c" + n + "=again; ";
+        if (i % 2 == 0) {
+            fresh += "c" + n + "=new; c" + n + "=new; ";
+            merged += "c" + n + "=new; ";
+        }
+    }
+    for (int i = 1; i < 2000; i += 2) {
+        merged += "c" + std::to_string(i) + "=old; ";
+    }
+    merged.resize(merged.size() - 2);
+    EXPECT_EQ(MergeCookies(old, fresh), merged);
+}
 
 TEST(MergeCookiesTest, LeavesTheNewCookiesWithoutBlanks) {
     Text cookies = "z=9";

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "net/RequestHeaderBlock.h"
-#include "text/TextOps.h"
 
 namespace mvaddr {
 namespace {
@@ -65,25 +62,27 @@ INSTANTIATE_TEST_SUITE_P(
                   "Content-Type: c\r\ncache-control: n\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A line the sender refuses: it has no colon, or a CR or LF of its own.
-bool IsNoHeaderLine(const Text& line) {
-    return line.find(':') == Text::npos || line.find_first_of("\r\n") != Text::npos;
-}
-
-// A cookie list goes out as one Cookie line or makes the whole block
-// unsendable; none of its text may become a header line of its own.
-TEST(RequestHeaderBlockTest, ACookieListWithALineBreakMakesTheBlockUnsendable) {
+// A cookie list goes out as one Cookie line or not at all (WebRequest refuses
+// such a list with 710 before building the block); none of its text may
+// become a header line of its own.
+TEST(RequestHeaderBlockTest, ACookieListWithALineBreakNeverGoesOut) {
     for (const Text& cookies :
          {Text("a=1\r\nHost: evil.example"), Text("a=1\r\nContent-Length: 20"), Text("a=1\rb=2"),
           Text("a=1\nb=2"), Text("\r\n"), Text("a=1\r\n\r\nGET / HTTP/1.1")}) {
         for (const Text& extra : {Text(), Text("X-A: 1"), Text("Cookie: own=1")}) {
             const Text block = BuildRequestHeaderBlock(extra, cookies);
-            const TextArray lines = SplitText(block, "\r\n");
-            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), IsNoHeaderLine)) << block;
+            EXPECT_EQ(block, BuildRequestHeaderBlock(extra, "")) << block;
             EXPECT_EQ(block.find("evil"), Text::npos) << block;
             EXPECT_EQ(block.find("Content-Length"), Text::npos) << block;
         }
     }
+}
+
+TEST(RequestHeaderBlockTest, WithoutPrivateLinesDropsCredentialsAndCookies) {
+    EXPECT_EQ(WithoutPrivateLines("authorization: Basic x\r\nX-A: 1\r\nCOOKIE: a=1\r\nX-B: "
+                                  "Cookie: b\r\nCookie2: c"),
+              "X-A: 1\r\nX-B: Cookie: b\r\nCookie2: c");
+    EXPECT_EQ(WithoutPrivateLines("Cookie: a=1"), "");
 }
 
 TEST(RequestHeaderBlockTest, ACookieListWithoutLineBreaksIsOneLine) {

@@ -74,7 +74,8 @@ TEST(ResponseHeadersTest, OnlySetCookieHeadersAreCookieLines) {
               "\r\n");
 }
 
-// A cookie holding a CR or LF could never be sent again: it is dropped.
+// A cookie holding a CR or LF could never be sent again: it is dropped. A
+// bare LF ends its line, so what stands before it is a cookie of its own.
 TEST(ResponseHeadersTest, DropsCookiesHoldingALineBreak) {
     const ResponseHeaders facts = ReadResponseHeaders(
         "HTTP/1.1 200 OK\r\n"
@@ -84,7 +85,37 @@ TEST(ResponseHeadersTest, DropsCookiesHoldingALineBreak) {
         "Set-Cookie: d=4; path=/\rx\r\n"
         "Set-Cookie: e=5\r\n"
         "\r\n");
-    EXPECT_EQ(facts.setCookies, "d=4; e=5");
+    EXPECT_EQ(facts.setCookies, "b=2; d=4; e=5");
+}
+
+// Lines end at CR LF or a bare LF whatever bytes stand before them; the
+// delimiters are found as bytes; a line that begins with a blank or a tab
+// continues the header before it.
+TEST(ResponseHeadersTest, ReadsTheBlockAsBytes) {
+    const struct {
+        Text raw;
+        Text statusText;
+        Text setCookies;
+        Text location;
+    } cases[] = {
+        {"HTTP/1.1 200 OK\r\nX-T: \xE4\xB8\xAD\r\nSet-Cookie: sid=1\r\n\r\n", "200 OK", "sid=1",
+         ""},
+        {"HTTP/1.1 200 Gr\xFC\r\nLocation: /d\r\n\r\n", "200 Gr\xFC", "", "/d"},
+        {"HTTP/1.1 200 OK\nSet-Cookie: a=\xE4; Path=/\nSet-Cookie: u=\xE4\xB8\xAD\n\n", "200 OK",
+         "a=\xE4; u=\xE4\xB8\xAD", ""},
+        {"HTTP/1.1 200 OK\r\nSet-Cookie:\r\n a=1; path=/\r\nSet-Cookie: b=2\r\n\r\n", "200 OK",
+         "a=1; b=2", ""},
+        {"HTTP/1.1 302 Found\r\nLocation: /a\r\n\t b\r\n\r\n", "302 Found", "", "/a b"},
+        // The status line is never continued.
+        {"HTTP/1.1 200 OK\r\n Set-Cookie: x=1\r\n\r\n", "200 OK", "", ""},
+    };
+    for (const auto& c : cases) {
+        const ResponseHeaders facts = ParseResponseHeaders(c.raw);
+        EXPECT_EQ(facts.statusText, c.statusText) << c.raw;
+        EXPECT_EQ(facts.setCookies, c.setCookies) << c.raw;
+        EXPECT_EQ(facts.location, c.location) << c.raw;
+        EXPECT_EQ(facts.headers.size(), c.raw.size()) << c.raw;
+    }
 }
 
 TEST(ResponseHeadersTest, GivesTheEventLoopOneTurnPerLine) {

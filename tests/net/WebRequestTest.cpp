@@ -225,7 +225,7 @@ TEST(WebRequestTest, GivenCookiesGoWithTheNextHopAndAreMerged) {
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].HeaderCount("Cookie"), 0);  // an empty list adds no Cookie line
     EXPECT_EQ(requests[1].Header("Cookie"), "hop=1");
-    EXPECT_EQ(*call.cookies, "end=2");
+    EXPECT_EQ(*call.cookies, "hop=1; end=2");  // the hop's cookie is kept too
 }
 
 TEST(WebRequestTest, NoRedirectHandsOutTheRedirectItself) {
