@@ -36,10 +36,22 @@ class OneWindow : public ToolProcessTest {
     void clickPinButton() const { clickInWindow(367 + 12, 13 + 12); }
     void clickCloseButton() const { clickInWindow(392 + 12, 13 + 12); }
     void doubleClickIcon() const { clickIcon(1, 2); }
+    // A right-click that comes while the desktop still settles the hide
+    // just before it can go unanswered (seen under load: the same click a
+    // moment later opens the menu). What is tested here is the pinned state,
+    // so the menu is asked for again.
+    bool openTrayMenu() const {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            clickIcon(3);
+            if (Eventually([this] { return menuOpen(); }, 3s)) {
+                return true;
+            }
+        }
+        return false;
+    }
     // "置顶窗口" from the tray menu: three up from no choice.
     void pinFromTrayMenu() const {
-        clickIcon(3);
-        ASSERT_TRUE(Eventually([this] { return menuOpen(); }));
+        ASSERT_TRUE(openTrayMenu());
         Shell("xdotool key Up Up Up Return");
         ASSERT_TRUE(Eventually([this] { return !menuOpen(); }));
     }

@@ -36,9 +36,14 @@ TEST(ToolOnWayland, RunsAsAnX11ProgramThroughXWayland) {
     EXPECT_TRUE(Loaded(tool.Pid(), "libqxcb"));
     EXPECT_FALSE(Loaded(tool.Pid(), "libqwayland"));
 
-    const WindowInfo window = *ToolWindowOf(tool.Pid());
-    EXPECT_EQ(window.x, (kScreenWidth - kToolWindowWidth) / 2);
-    EXPECT_EQ(window.y, (kScreenHeight - kToolWindowHeight) / 2);
+    // Weston's X window manager may show the window at its own place first
+    // and apply the tool's centred position a moment later.
+    const auto centred = [&] {
+        const std::optional<WindowInfo> window = ToolWindowOf(tool.Pid());
+        return window && window->x == (kScreenWidth - kToolWindowWidth) / 2 &&
+               window->y == (kScreenHeight - kToolWindowHeight) / 2;
+    };
+    EXPECT_TRUE(Eventually(centred));
 
     // A second start finds the first copy's window on the X server.
     ChildProcess second({MVADDR_TOOL});
