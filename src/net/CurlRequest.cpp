@@ -66,9 +66,7 @@ Text UrlPart(CURLU* url, CURLUPart part) {
     Text text(value);
     curl_free(value);
     if (part == CURLUPART_HOST) {
-        std::transform(text.begin(), text.end(), text.begin(), [](char c) {
-            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        });
+        std::transform(text.begin(), text.end(), text.begin(), FoldAscii);
     }
     return text;
 }
@@ -78,7 +76,7 @@ Text UrlPart(CURLU* url, CURLUPart part) {
 // it with an empty value.
 Text CurlHeaderLine(const Text& line) {
     const std::size_t colon = line.find(':');
-    if (colon == 0 || colon == Text::npos || line.find_first_of("\r\n") != Text::npos) {
+    if (colon == 0 || colon == Text::npos || HoldsLineBreak(line)) {
         return {};
     }
     if (TrimWhitespace(std::string_view(line).substr(colon + 1)).empty()) {

@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
+#include "text/TextOps.h"
+
 namespace mvaddr {
 namespace {
 
 constexpr std::string_view kWhitespace = " \t";
-
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 }  // namespace
 
@@ -47,7 +45,7 @@ TextArray SplitResponseLines(const Text& block) {
 bool BeginsWithIgnoringCase(std::string_view line, std::string_view prefix) {
     return line.size() >= prefix.size() &&
            std::equal(prefix.begin(), prefix.end(), line.begin(),
-                      [](char a, char b) { return LowerAscii(a) == LowerAscii(b); });
+                      [](char a, char b) { return FoldAscii(a) == FoldAscii(b); });
 }
 
 bool IsFoldedLine(std::string_view line) {

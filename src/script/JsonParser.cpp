@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "script/CodeUnitDigits.h"
 #include "script/JsonMembers.h"
 #include "script/JsonNumberText.h"
 
@@ -196,28 +197,19 @@ class Parser {
         }
         unsigned unit = 0;
         for (int i = 0; i < 4; ++i) {
-            const char16_t c = text_[pos_++];
-            unsigned digit = 0;
-            if (c >= u'0' && c <= u'9') {
-                digit = c - u'0';
-            } else if (c >= u'a' && c <= u'f') {
-                digit = c - u'a' + 10;
-            } else if (c >= u'A' && c <= u'F') {
-                digit = c - u'A' + 10;
-            } else {
+            const int digit = HexDigitValue(text_[pos_++]);
+            if (digit < 0) {
                 return false;
             }
-            unit = unit * 16 + digit;
+            unit = unit * 16 + static_cast<unsigned>(digit);
         }
         out.push_back(static_cast<char16_t>(unit));
         return true;
     }
 
-    static bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-
     bool SkipDigits() {
         const std::size_t start = pos_;
-        while (!AtEnd() && IsDigit(text_[pos_])) {
+        while (!AtEnd() && IsDecimalDigit(text_[pos_])) {
             ++pos_;
         }
         return pos_ > start;
@@ -228,7 +220,7 @@ class Parser {
         const std::size_t start = pos_;
         Consume(u'-');
         if (Consume(u'0')) {
-            if (IsDigit(Peek())) {
+            if (IsDecimalDigit(Peek())) {
                 return false;  // no leading zeros
             }
         } else if (!SkipDigits()) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "script/CodeUnitDigits.h"
 #include "script/RegexDialectClass.h"
 #include "script/RegexDialectEscape.h"
 
@@ -14,10 +15,6 @@ namespace {
 // to spare for the nesting.
 constexpr int kDeepestNesting = 200;
 constexpr long kLargestBound = 65535;
-
-bool IsDigit(char16_t c) {
-    return c >= u'0' && c <= u'9';
-}
 
 // The number of capturing groups: each "(" not followed by "?" outside a
 // class. A backslash hides only the unit after it here, as no longer escape
@@ -53,7 +50,7 @@ BraceBounds ReadBraceBounds(const PatternCursor& cursor) {
     const auto readNumber = [&](long* number) {
         const std::size_t from = at;
         *number = 0;
-        for (; IsDigit(cursor.Peek(at)); ++at) {
+        for (; IsDecimalDigit(cursor.Peek(at)); ++at) {
             if (*number <= kLargestBound) {
                 *number = *number * 10 + (cursor.Peek(at) - u'0');
             }

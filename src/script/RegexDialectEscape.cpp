@@ -1,5 +1,7 @@
 #include "script/RegexDialectEscape.h"
 
+#include "script/CodeUnitDigits.h"
+
 namespace mvaddr {
 namespace {
 
@@ -9,25 +11,8 @@ bool IsAsciiLetter(char16_t c) {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
-bool IsDigit(char16_t c) {
-    return c >= u'0' && c <= u'9';
-}
-
 bool IsOctalDigit(char16_t c) {
     return c >= u'0' && c <= u'7';
-}
-
-int HexValue(char16_t c) {
-    if (IsDigit(c)) {
-        return c - u'0';
-    }
-    if (c >= u'a' && c <= u'f') {
-        return c - u'a' + 10;
-    }
-    if (c >= u'A' && c <= u'F') {
-        return c - u'A' + 10;
-    }
-    return -1;
 }
 
 bool IsClassEscapeLetter(char16_t c) {
@@ -58,7 +43,7 @@ DialectEscape Character(char32_t c) {
 DialectEscape ReadHexEscape(PatternCursor& cursor, std::size_t digits) {
     char32_t value = 0;
     for (std::size_t i = 1; i <= digits; ++i) {
-        const int digit = HexValue(cursor.Peek(i));
+        const int digit = HexDigitValue(cursor.Peek(i));
         if (digit < 0) {
             return Character(cursor.pattern[cursor.pos++]);
         }
@@ -89,7 +74,7 @@ DialectEscape ReadOctalEscape(PatternCursor& cursor) {
 DialectEscape ReadDecimalEscape(PatternCursor& cursor, int groupCount) {
     std::size_t length = 0;
     long number = 0;
-    while (IsDigit(cursor.Peek(length))) {
+    while (IsDecimalDigit(cursor.Peek(length))) {
         if (number <= groupCount) {
             number = number * 10 + (cursor.Peek(length) - u'0');
         }
@@ -154,7 +139,7 @@ DialectEscape ReadDialectEscape(PatternCursor& cursor, EscapePlace place, int gr
     if (c == u'0' || (inClass && IsOctalDigit(c))) {
         return ReadOctalEscape(cursor);
     }
-    if (IsDigit(c) && !inClass) {
+    if (IsDecimalDigit(c) && !inClass) {
         return ReadDecimalEscape(cursor, groupCount);
     }
     // Every other character, letters included, stands for itself.

@@ -5,10 +5,6 @@
 namespace mvaddr {
 namespace {
 
-char FoldAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // Does `what` stand in `text` at byte index `at`?
 bool MatchesAt(const Text& text, std::size_t at, const Text& what, CaseRule rule) {
     if (what.size() > text.size() - at) {

@@ -39,6 +39,11 @@ Text MidBytes(const Text& text, int start, int count);
 // Everything from position `start` to the end.
 Text MidBytes(const Text& text, int start);
 
+// `c` in small letters when it is an ASCII capital; every other byte as it is.
+inline char FoldAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 // Width in bytes of the character that begins at `index` (0-based): 2 for a
 // lead byte that has a byte after it, 1 otherwise.
 inline std::size_t CharWidthAt(const Text& text, std::size_t index) {
