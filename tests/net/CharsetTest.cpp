@@ -234,6 +234,16 @@ INSTANTIATE_TEST_SUITE_P(
                     Page("<meta charset=gb18030>", "\x80")},
         CharsetCase{"Big5Decoded", Page("<meta charset=big5>", kZhongBig5),
                     Page("<meta charset=big5>", kZhongGbk)},
+        CharsetCase{"ShiftJisDecoded", Page("<meta charset=Shift_JIS>", "\x82\xA0"),
+                    Page("<meta charset=Shift_JIS>", "\xA4\xA2")},  // あ
+        CharsetCase{"Windows1252Decoded", Page("<meta charset=windows-1252>", "caf\xE9 \x80"),
+                    Page("<meta charset=windows-1252>", "caf\xA8\xA6 \x80")},  // é €
+        CharsetCase{"FirstOfTwoTagsWins",
+                    Page("<meta charset=utf-8><meta charset=big5>", kZhongUtf8),
+                    Page("<meta charset=utf-8><meta charset=big5>", kZhongGbk)},
+        CharsetCase{"FirstOfTwoTagsKeeps",
+                    Page("<meta charset=gbk><meta charset=utf-8>", kZhongGbk),
+                    Page("<meta charset=gbk><meta charset=utf-8>", kZhongGbk)},
         CharsetCase{"UnknownCharsetKept", Page("<meta charset=x-nonsense>", kZhongUtf8),
                     Page("<meta charset=x-nonsense>", kZhongUtf8)},
         CharsetCase{"TagAfterTheFirst1024Bytes", kFiller + Page("<meta charset=utf-8>", kZhongUtf8),
