@@ -25,6 +25,9 @@ constexpr OwnByteReading kIso8859_16[] = {
 constexpr OwnByteReading kKoi8U[] = {{0xAE, 0x045E}, {0xBE, 0x040E}};
 // ICU's windows-1255 leaves out the Hebrew point holam haser for vav.
 constexpr OwnByteReading kWindows1255[] = {{0xCA, 0x05BA}};
+// Rows C9 and FE of windows-949 hold only user-defined characters, which ICU
+// reads as private-use characters and browsers as errors.
+constexpr OwnByteReading kEucKr[] = {{0xC9, 0xFFFD}, {0xFE, 0xFFFD}};
 // A lone 0x80, which ICU's GB 18030 refuses, is the euro sign in browsers.
 constexpr OwnByteReading kGb18030[] = {{0x80, 0x20AC}};
 
@@ -142,9 +145,7 @@ constexpr std::array<PageEncoding, 40> kPageEncodings{{
     {"EUC-KR",
      "cseuckr csksc56011987 euc-kr iso-ir-149 korean ks_c_5601-1987 ks_c_5601-1989 ksc5601 "
      "ksc_5601 windows-949",
-     kDecode,
-     "windows-949-2000",
-     {}},
+     kDecode, "windows-949-2000", kEucKr},
     {"replacement",
      "csiso2022kr hz-gb-2312 iso-2022-cn iso-2022-cn-ext iso-2022-kr replacement",
      kReplacement,

@@ -142,8 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
         EncodingCase{"Iso2022Jp", "csiso2022jp", "\x1B$B$\"\x1B(B", "\xA4\xA2"},
         // あ ～ and a byte no character begins with
         EncodingCase{"ShiftJis", "windows-31j", "\x82\xA0\x81\x60\xA0", "\xA4\xA2\xA1\xAB?"},
-        // ideographic space, and 똠 (missing from 936)
-        EncodingCase{"EucKr", "korean", "\xA1\xA1\x8C\x63", "\xA1\xA1?"},
+        // ideographic space, 똠 (missing from 936) and a user-defined character
+        EncodingCase{"EucKr", "korean", "\xA1\xA1\x8C\x63\xC9\xA1", "\xA1\xA1??"},
         EncodingCase{"Replacement", "iso-2022-cn-ext", "\x1B$A\x0E", "?"},
         // A meta tag that declares UTF-16 is read as UTF-8.
         EncodingCase{"Utf16Be", "unicodefffe", kZhongUtf8, kZhongGbk},
