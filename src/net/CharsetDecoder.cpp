@@ -3,6 +3,7 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,15 +49,17 @@ Converter OpenConverter(const char* name) {
 // with an own reading began.
 void ApplyOwnReadings(const PageEncoding& encoding, const ByteSet& bytes,
                       const std::vector<int32_t>& offsets, std::u16string& units) {
+    std::array<char16_t, 256> ownUnit{};  // 0: ICU's reading stands
+    for (const OwnByteReading& own : encoding.ownReadings) {
+        ownUnit[own.byte] = own.unit;
+    }
     for (std::size_t i = 0; i < units.size(); ++i) {
         if (offsets[i] < 0) {
-            continue;
+            continue;  // written when the converter flushed its state
         }
-        const std::uint8_t byte = bytes[static_cast<std::size_t>(offsets[i])];
-        for (const OwnByteReading& own : encoding.ownReadings) {
-            if (own.byte == byte) {
-                units[i] = own.unit;
-            }
+        const char16_t unit = ownUnit[bytes[static_cast<std::size_t>(offsets[i])]];
+        if (unit != 0) {
+            units[i] = unit;
         }
     }
 }

@@ -186,10 +186,6 @@ bool HasLabel(const PageEncoding& encoding, std::string_view label) {
 
 }  // namespace
 
-std::span<const PageEncoding> PageEncodings() {
-    return kPageEncodings;
-}
-
 const PageEncoding* FindPageEncoding(std::string_view label) {
     for (const PageEncoding& encoding : kPageEncodings) {
         if (HasLabel(encoding, label)) {

@@ -29,9 +29,6 @@ struct PageEncoding {
     std::span<const OwnByteReading> ownReadings;
 };
 
-// Every encoding of the table, in its order.
-std::span<const PageEncoding> PageEncodings();
-
 // The encoding a page's charset label names, letter case ignored; nullptr
 // for a label outside the table.
 const PageEncoding* FindPageEncoding(std::string_view label);
