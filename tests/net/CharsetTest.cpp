@@ -40,6 +40,12 @@ TEST(DecodeCharsetTest, AnUnknownCharsetLeavesTheText) {
     }
 }
 
+TEST(DecodeCharsetTest, ComposesABaseCharacterWithItsMark) {
+    Text text;
+    EXPECT_TRUE(DecodeCharset(Bytes("cafe\xCC\x81"), "utf-8", text));
+    EXPECT_EQ(text, "caf\xA8\xA6");
+}
+
 struct CharsetCase {
     const char* name;
     std::string body;
