@@ -126,6 +126,8 @@ TEST(CodePage, ConversionsInto936Precompose) {
         Text expected;
     } cases[] = {
         {"e and combining acute", u"e\u0301", "\xA8\xA6"},
+        // Pinyin with its tone marks: a with caron, u with diaeresis and acute.
+        {"pinyin tone marks", u"a\u030Cu\u0308\u0301", "\xA8\xA3\xA8\xB6"},
         {"two marks, of which one composes", u"a\u0301\u0316x", "\xA8\xA2?x"},
         {"compatibility ideograph", u"\uF92C", "\xFD\x9C"},
         {"ideograph, then a composed pair", u"\uF92Ce\u0301a", "\xFD\x9C\xA8\xA6\x61"},
