@@ -152,6 +152,12 @@ INSTANTIATE_TEST_SUITE_P(
         EncodingCase{"XUserDefined", "x-user-defined", "\x93\x80", "\xA1\xB0\x80"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(DecodeCharsetTest, ComposesABaseCharacterWithItsMark) {
+    Text text;
+    EXPECT_TRUE(DecodeCharset(Bytes("cafe\xCC\x81"), "utf-8", text));
+    EXPECT_EQ(text, "caf\xA8\xA6");
+}
+
 struct CharsetCase {
     const char* name;
     std::string body;
