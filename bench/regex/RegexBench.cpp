@@ -25,13 +25,14 @@ std::string HtmlHead() {
         "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
         "<title>Music video</title>\n";
+    const std::string charset =
+        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">\n";
+    const std::string end = "</head>\n";
     while (head.size() < 900) {
         head += "<link rel=\"stylesheet\" href=\"/static/css/page.css?v=20240101\">\n";
     }
-    head += "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">\n";
-    head.resize(1024 - 8, ' ');
-    head += "</head>\n";
-    return head;
+    head.resize(1024 - charset.size() - end.size(), ' ');
+    return head + charset + end;
 }
 
 std::u16string Widen(const std::string& ascii) {
