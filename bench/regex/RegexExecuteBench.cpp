@@ -8,6 +8,14 @@
 // so that both meet the same load on a shared machine; the table gives the
 // median of each and the ratio of the medians, and the range of the per-round
 // ratios. Short jobs are repeated within a round and the round's time divided.
+// Page faults are dear on a virtual machine (10 to 30 us each on the one this
+// was written on), and glibc's sliding mmap threshold lets the calls before
+// decide which job finds its large blocks still mapped, so the times are taken
+// twice with that history taken out: once with freed memory kept mapped (the
+// allocator never gives it back, so after the first round neither job faults:
+// the work alone), once with the free memory given back before every job (each
+// job faults in every page it touches, as a call in a process with no room
+// ready does).
 //
 // Memory: each job runs once in a child process forked before anything large is
 // made; the child makes the text, runs the job and reads its peak resident set
@@ -16,6 +24,7 @@
 // everything the job allocates and touches, and what it holds at its end.
 
 #define PCRE2_CODE_UNIT_WIDTH 16
+#include <malloc.h>
 #include <pcre2.h>
 #include <sys/wait.h>
 #include <unicode/ucnv.h>
@@ -255,7 +264,13 @@ double PeakMegabytes(const Workload& workload, Job job) {
     return static_cast<double>(growth) / 1024.0;
 }
 
-double Seconds(Job job, const Workload& workload, const std::string& text) {
+// How the memory a job frees is handled before the next one.
+enum class FreedMemory { kKeptMapped, kGivenBack };
+
+double Seconds(Job job, const Workload& workload, const std::string& text, FreedMemory freed) {
+    if (freed == FreedMemory::kGivenBack) {
+        malloc_trim(0);
+    }
     const auto start = std::chrono::steady_clock::now();
     std::size_t found = 0;
     for (int call = 0; call < workload.callsPerRound; ++call) {
@@ -294,34 +309,51 @@ void CheckSameMatches(const Workload& workload, const std::string& text) {
     }
 }
 
-void Measure(const Workload& workload, double handPeak, double executePeak) {
-    const std::string text = workload.makeText();
-    CheckSameMatches(workload, text);
+void Measure(const Workload& workload, const std::string& text, FreedMemory freed) {
     std::vector<double> hand, execute, ratios;
     for (int round = 0; round < workload.rounds; ++round) {
-        hand.push_back(Seconds(RunByHand, workload, text));
-        execute.push_back(Seconds(RunExecute, workload, text));
+        hand.push_back(Seconds(RunByHand, workload, text, freed));
+        execute.push_back(Seconds(RunExecute, workload, text, freed));
         ratios.push_back(execute.back() / hand.back());
     }
-    std::printf("%-32s | %9s | %9s | %5.2fx (%.2f-%.2f) | %7.1f MB | %7.1f MB\n", workload.name,
+    std::printf("%-32s | %9s | %9s | %5.2fx (%.2f-%.2f)\n", workload.name,
                 Duration(Median(hand)).c_str(), Duration(Median(execute)).c_str(),
                 Median(execute) / Median(hand), *std::min_element(ratios.begin(), ratios.end()),
-                *std::max_element(ratios.begin(), ratios.end()), handPeak, executePeak);
+                *std::max_element(ratios.begin(), ratios.end()));
     std::fflush(stdout);
+}
+
+void PrintTimeHeading(const char* title) {
+    std::printf("\n%s\n%-32s | %9s | %9s | %s\n", title, "workload", "by hand", "Execute",
+                "ratio (per round)");
 }
 
 }  // namespace
 
 int main() {
-    // Peaks first, while this process is still small.
-    std::vector<std::pair<double, double>> peaks;
+    // Peaks first, while this process is still small, with the allocator as
+    // it comes.
+    std::printf("%-32s | %9s | %9s\n", "peak memory of one run", "by hand", "Execute");
     for (const Workload& workload : kWorkloads) {
-        peaks.emplace_back(PeakMegabytes(workload, RunByHand), PeakMegabytes(workload, RunExecute));
+        std::printf("%-32s | %6.1f MB | %6.1f MB\n", workload.name,
+                    PeakMegabytes(workload, RunByHand), PeakMegabytes(workload, RunExecute));
+        std::fflush(stdout);
     }
-    std::printf("%-32s | %9s | %9s | %-20s | %-10s | %-10s\n", "workload", "by hand", "Execute",
-                "ratio (rounds)", "peak hand", "peak Exec");
+    std::vector<std::string> texts;
+    for (const Workload& workload : kWorkloads) {
+        texts.push_back(workload.makeText());
+        CheckSameMatches(workload, texts.back());
+    }
+    // Large blocks from the heap, and a free top never given back unasked.
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    PrintTimeHeading("time, freed memory kept mapped (the work alone)");
     for (std::size_t i = 0; i < std::size(kWorkloads); ++i) {
-        Measure(kWorkloads[i], peaks[i].first, peaks[i].second);
+        Measure(kWorkloads[i], texts[i], FreedMemory::kKeptMapped);
+    }
+    PrintTimeHeading("time, free memory given back before each job (the work and its page faults)");
+    for (std::size_t i = 0; i < std::size(kWorkloads); ++i) {
+        Measure(kWorkloads[i], texts[i], FreedMemory::kGivenBack);
     }
     return 0;
 }
