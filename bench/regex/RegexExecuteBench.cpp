@@ -10,10 +10,11 @@
 // ratios. Short jobs are repeated within a round and the round's time divided.
 // Page faults are dear on a virtual machine (10 to 30 us each on the one this
 // was written on), and glibc's sliding mmap threshold lets the calls before
-// decide which job finds its large blocks still mapped, so the times are taken
-// twice with that history taken out: once with freed memory kept mapped (the
+// decide which job finds its large blocks still mapped. So the times are taken
+// three times: with the allocator as it comes (as a caller meets it), then
+// twice with that history taken out: with freed memory kept mapped (the
 // allocator never gives it back, so after the first round neither job faults:
-// the work alone), once with the free memory given back before every job (each
+// the work alone), and with the free memory given back before every job (each
 // job faults in every page it touches, as a call in a process with no room
 // ready does).
 //
@@ -265,7 +266,7 @@ double PeakMegabytes(const Workload& workload, Job job) {
 }
 
 // How the memory a job frees is handled before the next one.
-enum class FreedMemory { kKeptMapped, kGivenBack };
+enum class FreedMemory { kAsTheAllocatorLikes, kKeptMapped, kGivenBack };
 
 double Seconds(Job job, const Workload& workload, const std::string& text, FreedMemory freed) {
     if (freed == FreedMemory::kGivenBack) {
@@ -343,6 +344,10 @@ int main() {
     for (const Workload& workload : kWorkloads) {
         texts.push_back(workload.makeText());
         CheckSameMatches(workload, texts.back());
+    }
+    PrintTimeHeading("time, the allocator as it comes");
+    for (std::size_t i = 0; i < std::size(kWorkloads); ++i) {
+        Measure(kWorkloads[i], texts[i], FreedMemory::kAsTheAllocatorLikes);
     }
     // Large blocks from the heap, and a free top never given back unasked.
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
