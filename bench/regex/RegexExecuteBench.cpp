@@ -4,8 +4,8 @@
 // tool's two patterns on their usual texts, every link of a 1 MB HTML page, and
 // every word of a 10 MB text.
 //
-// Time: rounds that run the job by hand and then Execute, one after the other,
-// so that both meet the same load on a shared machine; the table gives the
+// Time: rounds that run the job by hand and Execute one after the other, so
+// that both meet the same load on a shared machine; the table gives the
 // median of each and the ratio of the medians, and the range of the per-round
 // ratios. Short jobs are repeated within a round and the round's time divided.
 // Page faults are dear on a virtual machine (10 to 30 us each on the one this
@@ -152,7 +152,7 @@ const Workload kWorkloads[] = {
     {"tool: number of a page address", "/(\\d+)", PageAddress, 15, 20000},
     {"tool: charset of an HTML head", "<meta.+?charset=[^\\w]?([-\\w]+)", HtmlHead, 15, 4000},
     {"1 MB HTML page, 10,000 links", "<a href=\"([^\"]+)\" title=\"([^\"]*)\">", HtmlPage, 15, 4},
-    {"10 MB text, 1,000,000 words", "\\w+", WordText, 7, 1},
+    {"10 MB text, 1,000,000 words", "\\w+", WordText, 8, 1},
 };
 
 // The converter the job by hand uses; opened once, as the object keeps its own.
@@ -311,10 +311,21 @@ void CheckSameMatches(const Workload& workload, const std::string& text) {
 }
 
 void Measure(const Workload& workload, const std::string& text, FreedMemory freed) {
+    // An untimed round first, so that what is made once per thread or
+    // process (converters, tables) counts for neither.
+    Seconds(RunByHand, workload, text, freed);
+    Seconds(RunExecute, workload, text, freed);
     std::vector<double> hand, execute, ratios;
     for (int round = 0; round < workload.rounds; ++round) {
-        hand.push_back(Seconds(RunByHand, workload, text, freed));
-        execute.push_back(Seconds(RunExecute, workload, text, freed));
+        // Every other round Execute goes first, so that neither job always
+        // meets the heap as the other one left it.
+        if (round % 2 == 0) {
+            hand.push_back(Seconds(RunByHand, workload, text, freed));
+            execute.push_back(Seconds(RunExecute, workload, text, freed));
+        } else {
+            execute.push_back(Seconds(RunExecute, workload, text, freed));
+            hand.push_back(Seconds(RunByHand, workload, text, freed));
+        }
         ratios.push_back(execute.back() / hand.back());
     }
     std::printf("%-32s | %9s | %9s | %5.2fx (%.2f-%.2f)\n", workload.name,
