@@ -40,6 +40,7 @@
 #include <string>
 #include <vector>
 
+#include "ToolPatternTexts.h"
 #include "script/RegexObject.h"
 
 namespace {
@@ -61,26 +62,6 @@ class Numbers {
   private:
     std::uint32_t state_ = 12345;
 };
-
-std::string PageAddress() {
-    return "http://v.example.com/video/2734590";
-}
-
-// A typical 1 KiB page head, the charset declared late as many pages do.
-std::string HtmlHead() {
-    std::string head =
-        "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n"
-        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-        "<title>Music video</title>\n";
-    const std::string charset =
-        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">\n";
-    const std::string end = "</head>\n";
-    while (head.size() < 900) {
-        head += "<link rel=\"stylesheet\" href=\"/static/css/page.css?v=20240101\">\n";
-    }
-    head.resize(1024 - charset.size() - end.size(), ' ');
-    return head + charset + end;
-}
 
 // A 1 MB list page: 10,000 links, each with a Chinese title, in list items
 // with a Chinese line of text between them.
@@ -149,8 +130,8 @@ struct Workload {
 };
 
 const Workload kWorkloads[] = {
-    {"tool: number of a page address", "/(\\d+)", PageAddress, 15, 20000},
-    {"tool: charset of an HTML head", "<meta.+?charset=[^\\w]?([-\\w]+)", HtmlHead, 15, 4000},
+    {"tool: number of a page address", kNumberPattern, PageAddress, 15, 20000},
+    {"tool: charset of an HTML head", kCharsetPattern, HtmlHead, 15, 4000},
     {"1 MB HTML page, 10,000 links", "<a href=\"([^\"]+)\" title=\"([^\"]*)\">", HtmlPage, 15, 4},
     {"10 MB text, 1,000,000 words", "\\w+", WordText, 8, 1},
 };
