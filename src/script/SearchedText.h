@@ -27,6 +27,7 @@ class SearchedText {
 
     // Reads the bytes of `text` in place: they must outlive this object.
     explicit SearchedText(const Text& text);
+    explicit SearchedText(Text&& text) = delete;
     SearchedText(const SearchedText&) = delete;
     SearchedText& operator=(const SearchedText&) = delete;
 
