@@ -1,6 +1,7 @@
 #include "kit/FormWindow.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
@@ -78,6 +79,21 @@ void FormWindow::setAlwaysOnTop(bool onTop) {
     if (QWindow* handle = windowHandle()) {
         handle->setFlags(flags);
     }
+}
+
+void FormWindow::setOnEscape(std::function<void()> onEscape) {
+    onEscape_ = std::move(onEscape);
+}
+
+void FormWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && onEscape_) {
+        if (!event->isAutoRepeat()) {
+            onEscape_();
+        }
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void FormWindow::showEvent(QShowEvent* event) {
