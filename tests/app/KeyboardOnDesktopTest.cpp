@@ -366,18 +366,28 @@ TEST_F(Keyboard, ScreenReadersHearEachControlsRoleAndNameAndTheStatusLinesChange
         EXPECT_EQ(objectNamed(caption.caption)->description, caption.description);
     }
 
+    // What a screen reader is told as the status line changes (the slow
+    // answer keeps the first text up for a second).
+    TypeAddress(testing::fake_video::kSlow);
+    Key("Return");
+    std::vector<std::string> heard;
+    EXPECT_TRUE(Eventually([&] {
+        for (const std::string& name : bus_.namesAnnounced("label")) {
+            heard.push_back(name);
+        }
+        return !heard.empty() && heard.back() == "人品还不错诶！解析成功~";
+    }));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"马上就好啦！不要着急！", "人品还不错诶！解析成功~"}));
+
     TypeAddress(testing::fake_video::kNoHigh);
     Key("Return");
-    ASSERT_TRUE(Eventually([this] { return statusIs("人品还不错诶！解析成功~"); }));
+    EXPECT_TRUE(Eventually([this] { return statusIs("人品还不错诶！解析成功~"); }));
     for (const Announced& picture : {Announced{"push button", "复制标清地址（有地址）"},
                                      Announced{"push button", "复制高清地址（无地址）"},
                                      Announced{"push button", "复制超清地址（有地址）"}}) {
-        EXPECT_TRUE(showsObject(picture)) << picture;
+        EXPECT_TRUE(Eventually([&] { return showsObject(picture); })) << picture;
     }
-    // What a screen reader is told as the status line changes.
-    const std::vector<std::string> heard = bus_.namesAnnounced("label");
-    EXPECT_NE(std::find(heard.begin(), heard.end(), "马上就好啦！不要着急！"), heard.end());
-    EXPECT_NE(std::find(heard.begin(), heard.end(), "人品还不错诶！解析成功~"), heard.end());
 
     // A screen reader's press on a picture copies, as a click does.
     ASSERT_TRUE(bus_.doAction(kApplication, "push button", "复制标清地址（有地址）", "Press"));

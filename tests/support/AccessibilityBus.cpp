@@ -90,12 +90,12 @@ struct AccessibilityBus::Listener {
     AtspiEventListener* listener = nullptr;
     std::vector<std::pair<std::string, std::string>> announced;  // role, new name
 
+    // The event names the object, not its new name: read the name now, as
+    // screen readers do.
     static void OnEvent(AtspiEvent* event, void* self) {
         auto* heard = static_cast<Listener*>(self);
-        const std::string role = Taken(atspi_accessible_get_role_name(event->source, nullptr));
-        const gchar* name =
-            G_VALUE_HOLDS_STRING(&event->any_data) ? g_value_get_string(&event->any_data) : nullptr;
-        heard->announced.emplace_back(role, name != nullptr ? name : "");
+        heard->announced.emplace_back(Taken(atspi_accessible_get_role_name(event->source, nullptr)),
+                                      Taken(atspi_accessible_get_name(event->source, nullptr)));
         g_boxed_free(ATSPI_TYPE_EVENT, event);
     }
 };

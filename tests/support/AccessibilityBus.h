@@ -38,8 +38,10 @@ class AccessibilityBus {
     // when there is no such object or action.
     bool doAction(const std::string& application, const std::string& role, const std::string& name,
                   const std::string& action) const;
-    // The names that objects of the role announced as their new names, in
-    // order, since the last call.
+    // The names of the objects of the role that announced a change of their
+    // name since the last call, in order, each read as the change is heard
+    // (the call hears the changes that came in; call it often to read each
+    // name before it changes again).
     std::vector<std::string> namesAnnounced(const std::string& role);
 
   private:
