@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QKeyEvent>
+#include <functional>
 
 namespace mvaddr {
 
@@ -25,6 +26,19 @@ inline bool ClickOnEnter(QAbstractButton& button, QKeyEvent& event) {
     }
     if (!event.isAutoRepeat()) {
         button.click();
+    }
+    event.accept();
+    return true;
+}
+
+// Runs the control's click handler on Space or Enter, once per press; false
+// for other keys, and when the control has no handler.
+inline bool RunOnActivationKey(QKeyEvent& event, const std::function<void()>& onClick) {
+    if (!onClick || !IsActivationKey(event)) {
+        return false;
+    }
+    if (!event.isAutoRepeat()) {
+        onClick();
     }
     event.accept();
     return true;

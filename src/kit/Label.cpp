@@ -44,14 +44,9 @@ void Label::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void Label::keyPressEvent(QKeyEvent* event) {
-    if (isClickable() && IsActivationKey(*event)) {
-        if (!event->isAutoRepeat()) {
-            click();
-        }
-        event->accept();
-        return;
+    if (!RunOnActivationKey(*event, onRelease_)) {
+        QLabel::keyPressEvent(event);
     }
-    QLabel::keyPressEvent(event);
 }
 
 void Label::paintEvent(QPaintEvent* event) {

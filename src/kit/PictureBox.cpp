@@ -40,14 +40,9 @@ void PictureBox::click() {
 }
 
 void PictureBox::keyPressEvent(QKeyEvent* event) {
-    if (isClickable() && IsActivationKey(*event)) {
-        if (!event->isAutoRepeat()) {
-            click();
-        }
-        event->accept();
-        return;
+    if (!RunOnActivationKey(*event, onRelease_)) {
+        QWidget::keyPressEvent(event);
     }
-    QWidget::keyPressEvent(event);
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
