@@ -43,11 +43,7 @@ bool EditBox::isRefused(const QString& input) const {
 }
 
 void EditBox::keyPressEvent(QKeyEvent* event) {
-    if (onEnter_ && IsEnterKey(*event)) {
-        if (!event->isAutoRepeat()) {
-            onEnter_();
-        }
-        event->accept();
+    if (RunOncePerPress(*event, IsEnterKey(*event), onEnter_)) {
         return;
     }
     if (event->matches(QKeySequence::Paste)) {

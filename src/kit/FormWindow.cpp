@@ -6,6 +6,8 @@
 #include <QShowEvent>
 #include <QWindow>
 
+#include "kit/KeyActivation.h"
+
 #include "sys/DisplayConnection.h"
 
 namespace mvaddr {
@@ -86,14 +88,9 @@ void FormWindow::setOnEscape(std::function<void()> onEscape) {
 }
 
 void FormWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && onEscape_) {
-        if (!event->isAutoRepeat()) {
-            onEscape_();
-        }
-        event->accept();
-        return;
+    if (!RunOncePerPress(*event, event->key() == Qt::Key_Escape, onEscape_)) {
+        QWidget::keyPressEvent(event);
     }
-    QWidget::keyPressEvent(event);
 }
 
 void FormWindow::showEvent(QShowEvent* event) {

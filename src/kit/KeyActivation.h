@@ -17,31 +17,25 @@ inline bool IsActivationKey(const QKeyEvent& event) {
     return event.key() == Qt::Key_Space || IsEnterKey(event);
 }
 
-// Qt's buttons take Space themselves; Enter clicks them only in dialogs.
-// This clicks the button on Enter, once per press (a held key repeats
-// nothing); false for other keys.
-inline bool ClickOnEnter(QAbstractButton& button, QKeyEvent& event) {
-    if (!IsEnterKey(event)) {
+// Takes the key when it is one of the handler's and there is a handler, and
+// runs the handler once per press: a held key repeats nothing. False when
+// the key is left to the control.
+inline bool RunOncePerPress(QKeyEvent& event, bool handlersKey,
+                            const std::function<void()>& handler) {
+    if (!handlersKey || !handler) {
         return false;
     }
     if (!event.isAutoRepeat()) {
-        button.click();
+        handler();
     }
     event.accept();
     return true;
 }
 
-// Runs the control's click handler on Space or Enter, once per press; false
-// for other keys, and when the control has no handler.
-inline bool RunOnActivationKey(QKeyEvent& event, const std::function<void()>& onClick) {
-    if (!onClick || !IsActivationKey(event)) {
-        return false;
-    }
-    if (!event.isAutoRepeat()) {
-        onClick();
-    }
-    event.accept();
-    return true;
+// Qt's buttons take Space themselves; Enter clicks them only in dialogs.
+// This clicks the button on Enter too.
+inline bool ClickOnEnter(QAbstractButton& button, QKeyEvent& event) {
+    return RunOncePerPress(event, IsEnterKey(event), [&button] { button.click(); });
 }
 
 }  // namespace mvaddr

@@ -44,7 +44,7 @@ void Label::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void Label::keyPressEvent(QKeyEvent* event) {
-    if (!RunOnActivationKey(*event, onRelease_)) {
+    if (!RunOncePerPress(*event, IsActivationKey(*event), onRelease_)) {
         QLabel::keyPressEvent(event);
     }
 }

@@ -40,7 +40,7 @@ void PictureBox::click() {
 }
 
 void PictureBox::keyPressEvent(QKeyEvent* event) {
-    if (!RunOnActivationKey(*event, onRelease_)) {
+    if (!RunOncePerPress(*event, IsActivationKey(*event), onRelease_)) {
         QWidget::keyPressEvent(event);
     }
 }
