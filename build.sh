@@ -22,6 +22,8 @@ PACKAGES=(
   # a real desktop for the window tests
   xvfb openbox trayer xcompmgr xdotool x11-utils x11-xserver-utils wmctrl xclip xdg-utils
   imagemagick dbus-daemon dbus-bin
+  # the accessibility bus and a client of it, for the screen-reader tests
+  at-spi2-core libatspi2.0-dev
   # a Wayland session with XWayland, and the installed desktop entry's check
   weston xwayland qt6-wayland desktop-file-utils
 )

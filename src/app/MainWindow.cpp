@@ -5,7 +5,9 @@
 #include <cstdlib>
 
 #include "app/RunTime.h"
+#include "app/ToolTexts.h"
 #include "forms/MainWindowForm.h"
+#include "kit/ControlHints.h"
 #include "kit/FormLoader.h"
 
 namespace mvaddr {
@@ -39,6 +41,7 @@ MainWindow::MainWindow(const Text& sampleAddress)
         resultCaptions_[IndexOf(quality)] = Require<Label>(*window_, PartsOf(quality).caption);
     }
     connectLink();
+    describeControls();
     addressBox_->setContent(sampleAddress);
 }
 
@@ -59,6 +62,24 @@ void MainWindow::connectLink() {
         QObject::connect(linkNotifier_.get(), &QSocketNotifier::activated, window_.get(),
                          [link = link_.get()] { link->runPosted(); });
     }
+}
+
+void MainWindow::describeControls() {
+    SetAccessibleName(*addressBox_, Texts().addressBoxName);
+    SetHint(*pasteButton_, Texts().pasteHint);
+    SetHint(*pinButton_, Texts().pinWindow);
+    SetHint(*contactButton_, Texts().contact);
+    SetHint(*closeButton_, Texts().closeHint);
+    for (const Quality quality : kQualities) {
+        SetAccessibleDescription(resultCaption(quality), Texts().openQualityHint[IndexOf(quality)]);
+    }
+}
+
+void MainWindow::showResultPicture(Quality quality, ResultPicture picture) {
+    resultPicture(quality).setPicture(ResultPictureBytes(picture));
+    SetHint(resultPicture(quality), picture == ResultPicture::Available
+                                        ? Texts().copyWithAddress[IndexOf(quality)]
+                                        : Texts().copyNoAddress[IndexOf(quality)]);
 }
 
 void MainWindow::setTrayIcon(const ByteSet& iconFile, const Text& tip,

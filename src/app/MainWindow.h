@@ -6,6 +6,7 @@
 #include "app/Quality.h"
 #include "app/TrayIcon.h"
 #include "app/WindowLink.h"
+#include "forms/Pictures.h"
 #include "kit/Button.h"
 #include "kit/EditBox.h"
 #include "kit/FormWindow.h"
@@ -35,6 +36,9 @@ class MainWindow {
     SuperButton& closeButton() { return *closeButton_; }
     PictureBox& resultPicture(Quality quality) { return *resultPictures_[IndexOf(quality)]; }
     Label& resultCaption(Quality quality) { return *resultCaptions_[IndexOf(quality)]; }
+    // Shows the quality's result picture; the picture's hint tells whether
+    // the quality's address is there (only the available picture says so).
+    void showResultPicture(Quality quality, ResultPicture picture);
 
     void setTrayIcon(const ByteSet& iconFile, const Text& tip,
                      std::function<void(int code)> onEvent, TrayDesktop desktop);
@@ -49,6 +53,9 @@ class MainWindow {
     // Keeps the link's copy of the address box current and runs the
     // workers' posts on this thread.
     void connectLink();
+    // What the controls tell the mouse pointer and screen readers beyond
+    // what they show.
+    void describeControls();
 
     std::unique_ptr<FormWindow> window_;
     std::unique_ptr<TrayIcon> trayIcon_;

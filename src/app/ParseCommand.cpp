@@ -49,9 +49,8 @@ void StartParse() {
 
 void ClearResults() {
     if (MainWindow* window = LoadedMainWindow()) {
-        const ByteSet neutral = ResultPictureBytes(ResultPicture::Neutral);
         for (const Quality quality : kQualities) {
-            window->resultPicture(quality).setPicture(neutral);
+            window->showResultPicture(quality, ResultPicture::Neutral);
         }
     }
     // Counts as a newer parse: a worker still running stores nothing.

@@ -63,8 +63,8 @@ void ShowResultPictures(const std::array<bool, 3>& present) {
         return;
     }
     for (const Quality quality : kQualities) {
-        mainWindow->resultPicture(quality).setPicture(ResultPictureBytes(
-            present[IndexOf(quality)] ? ResultPicture::Available : ResultPicture::Missing));
+        mainWindow->showResultPicture(
+            quality, present[IndexOf(quality)] ? ResultPicture::Available : ResultPicture::Missing);
     }
 }
 

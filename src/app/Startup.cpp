@@ -26,6 +26,9 @@ void BindMainWindowEvents(MainWindow& window) {
     window.contactButton().setOnClick(OpenContactLink);
     window.closeButton().setOnClick(HideMainWindow);
     window.startParseButton().setOnClick(StartParse);
+    // The keyboard's ways to the same commands.
+    window.addressBox().setOnEnter(StartParse);
+    window.window().setOnEscape(HideMainWindow);
     for (const Quality quality : kQualities) {
         window.resultPicture(quality).setOnRelease([quality] { OnResultPictureClick(quality); });
         window.resultCaption(quality).setOnRelease([quality] { OnResultCaptionClick(quality); });
@@ -78,9 +81,8 @@ void PrepareMainWindow() {
     MainWindow& window = *LoadedMainWindow();
     window.setTrayIcon(TrayIconFile(), Text(), OnTrayIconEvent, ToolPlatform().trayDesktop);
     window.addressBox().setInputRestriction(kAddressBoxRestriction);
-    const ByteSet neutral = ResultPictureBytes(ResultPicture::Neutral);
     for (const Quality quality : kQualities) {
-        window.resultPicture(quality).setPicture(neutral);
+        window.showResultPicture(quality, ResultPicture::Neutral);
     }
 }
 

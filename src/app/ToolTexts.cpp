@@ -29,6 +29,17 @@ ToolTexts MakeTexts() {
                           Utf8ToAnsi("看不懂提示嘛！木有超清的！")},
         .nothingToOpen = {Utf8ToAnsi("木有标清的！看不了！"), Utf8ToAnsi("木有高清的！看不了！"),
                           Utf8ToAnsi("木有超清的！看不了！")},
+        .addressBoxName = Utf8ToAnsi("视频页地址"),
+        .pasteHint = Utf8ToAnsi("粘贴地址"),
+        .closeHint = Utf8ToAnsi("关闭到托盘"),
+        .copyWithAddress = {Utf8ToAnsi("复制标清地址（有地址）"),
+                            Utf8ToAnsi("复制高清地址（有地址）"),
+                            Utf8ToAnsi("复制超清地址（有地址）")},
+        .copyNoAddress = {Utf8ToAnsi("复制标清地址（无地址）"),
+                          Utf8ToAnsi("复制高清地址（无地址）"),
+                          Utf8ToAnsi("复制超清地址（无地址）")},
+        .openQualityHint = {Utf8ToAnsi("打开标清地址"), Utf8ToAnsi("打开高清地址"),
+                            Utf8ToAnsi("打开超清地址")},
     };
 }
 

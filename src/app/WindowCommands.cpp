@@ -11,6 +11,7 @@
 #include "app/ToolTexts.h"
 #include "app/TrayIcon.h"
 #include "app/TrayMenuItem.h"
+#include "kit/ControlHints.h"
 #include "kit/QtText.h"
 #include "text/TextOps.h"
 
@@ -35,6 +36,7 @@ void TogglePinOnTop() {
     const bool pin = !window->window().isAlwaysOnTop();
     window->window().setAlwaysOnTop(pin);
     window->pinButton().setSelected(pin);
+    SetHint(window->pinButton(), pin ? Texts().unpinWindow : Texts().pinWindow);
     TrayMenu().setTitle(kPinItem, pin ? Texts().unpinWindow : Texts().pinWindow);
 }
 

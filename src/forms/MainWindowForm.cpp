@@ -153,11 +153,23 @@ FormDescription MakeMainWindowForm() {
                            }};
 }
 
+// The keyboard's way through the window, in reading order: the address and
+// its buttons, the results, the links, then the window's own buttons. The
+// focus shows in the window's green.
+FormDescription WithKeyboardOrder(FormDescription window) {
+    using namespace form;
+    window.tabOrder = {kAddressBox,   kPasteButton,   kStartParseButton, kStandardPicture,
+                       kHighPicture,  kSuperPicture,  kStandardCaption,  kHighCaption,
+                       kSuperCaption, kContactButton, kPinButton,        kCloseButton};
+    window.focusColour = kGreen;
+    return window;
+}
+
 }  // namespace
 
 const FormDescription& MainWindowForm() {
     EnsureFormResources();
-    static const FormDescription form = MakeMainWindowForm();
+    static const FormDescription form = WithKeyboardOrder(MakeMainWindowForm());
     return form;
 }
 

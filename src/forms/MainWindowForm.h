@@ -26,8 +26,8 @@ inline constexpr char kWindowFrame[] = "窗口EX1";
 }  // namespace form
 
 // The main window "窗口": 430 x 396, untitled, skinned by its frame, with its
-// fifteen controls in the order of the form. The address box starts empty;
-// the tool fills in its sample address.
+// fifteen controls in the order of the form, and the keyboard's way through
+// them. The address box starts empty; the tool fills in its sample address.
 const FormDescription& MainWindowForm();
 
 }  // namespace mvaddr

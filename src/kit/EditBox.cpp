@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 
+#include "kit/KeyActivation.h"
 #include "kit/QtText.h"
 
 namespace mvaddr {
@@ -26,6 +27,10 @@ void EditBox::setInputRestriction(int bits) {
     setContextMenuPolicy((bits & kNoContextMenu) != 0 ? Qt::NoContextMenu : Qt::DefaultContextMenu);
 }
 
+void EditBox::setOnEnter(std::function<void()> onEnter) {
+    onEnter_ = std::move(onEnter);
+}
+
 bool EditBox::isRefused(const QString& input) const {
     const bool noSpace = (restriction_ & kNoTypedSpace) != 0;
     const bool noDoubleByte = (restriction_ & kNoTypedDoubleByte) != 0;
@@ -38,6 +43,9 @@ bool EditBox::isRefused(const QString& input) const {
 }
 
 void EditBox::keyPressEvent(QKeyEvent* event) {
+    if (RunOncePerPress(*event, IsEnterKey(*event), onEnter_)) {
+        return;
+    }
     if (event->matches(QKeySequence::Paste)) {
         if (isRefused(QGuiApplication::clipboard()->text(QClipboard::Clipboard))) {
             event->accept();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <functional>
 
 #include "text/Text.h"
 
@@ -13,7 +14,8 @@ namespace mvaddr {
 //                       character of the code page) is refused.
 // A paste (keyboard, middle-button selection, drop, input method) is refused
 // whole when one of its characters breaks a rule in force. Text set by the
-// program is never restricted.
+// program is never restricted. Enter (Return or the keypad's) runs the enter
+// handler, once per press.
 class EditBox : public QLineEdit {
   public:
     static constexpr int kNoTypedDoubleByte = 32;
@@ -26,6 +28,7 @@ class EditBox : public QLineEdit {
     Text content() const;
     void setInputRestriction(int bits);
     int inputRestriction() const { return restriction_; }
+    void setOnEnter(std::function<void()> onEnter);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -37,6 +40,7 @@ class EditBox : public QLineEdit {
     bool isRefused(const QString& input) const;
 
     int restriction_ = 0;
+    std::function<void()> onEnter_;
 };
 
 }  // namespace mvaddr

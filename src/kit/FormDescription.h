@@ -42,6 +42,13 @@ struct FormDescription {
     int height = 0;
     const char* title = "";
     std::vector<ControlDescription> controls;
+    // The form names of the controls that take the keyboard focus, in the
+    // order Tab visits them; the first has the focus when the window opens.
+    // Controls that a click does not focus (all but the edit box) take the
+    // focus from the keyboard alone.
+    std::vector<const char*> tabOrder;
+    // The colour the keyboard focus is drawn in; 0 keeps the palette's.
+    QRgb focusColour = 0;
 };
 
 }  // namespace mvaddr

@@ -110,6 +110,37 @@ void CreateControl(const ControlDescription& control, QWidget* parent) {
     }
 }
 
+// Lets the keyboard reach the listed controls in that order. A control that
+// takes no focus takes it from the keyboard only, so that clicks move the
+// focus as they did.
+void ApplyTabOrder(const FormWindow& window, const std::vector<const char*>& order) {
+    QWidget* previous = nullptr;
+    for (const char* name : order) {
+        QWidget* control = window.control<QWidget>(name);
+        if (control == nullptr) {
+            continue;
+        }
+        if (control->focusPolicy() == Qt::NoFocus) {
+            control->setFocusPolicy(Qt::TabFocus);
+        }
+        if (previous == nullptr) {
+            control->setFocus();
+        } else {
+            QWidget::setTabOrder(previous, control);
+        }
+        previous = control;
+    }
+}
+
+void ApplyFocusColour(QWidget& window, QRgb colour) {
+    if (colour == 0) {
+        return;
+    }
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Highlight, QColor::fromRgba(colour));
+    window.setPalette(palette);
+}
+
 }  // namespace
 
 std::unique_ptr<FormWindow> LoadForm(const FormDescription& form) {
@@ -117,6 +148,8 @@ std::unique_ptr<FormWindow> LoadForm(const FormDescription& form) {
     auto window = std::make_unique<FormWindow>(form.width, form.height);
     window->setObjectName(QString::fromUtf8(form.name));
     window->setWindowTitle(QString::fromUtf8(form.title));
+    // Before the controls, which take their palettes from the window.
+    ApplyFocusColour(*window, form.focusColour);
     // Parents first: a form may list a group's members before the group.
     std::vector<const ControlDescription*> nested;
     for (const ControlDescription& control : form.controls) {
@@ -141,6 +174,7 @@ std::unique_ptr<FormWindow> LoadForm(const FormDescription& form) {
             break;
         }
     }
+    ApplyTabOrder(*window, form.tabOrder);
     return window;
 }
 

@@ -1,9 +1,12 @@
 #include "kit/FormWindow.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
+
+#include "kit/KeyActivation.h"
 
 #include "sys/DisplayConnection.h"
 
@@ -77,6 +80,16 @@ void FormWindow::setAlwaysOnTop(bool onTop) {
     overrideWindowFlags(flags);
     if (QWindow* handle = windowHandle()) {
         handle->setFlags(flags);
+    }
+}
+
+void FormWindow::setOnEscape(std::function<void()> onEscape) {
+    onEscape_ = std::move(onEscape);
+}
+
+void FormWindow::keyPressEvent(QKeyEvent* event) {
+    if (!RunOncePerPress(*event, event->key() == Qt::Key_Escape, onEscape_)) {
+        QWidget::keyPressEvent(event);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 namespace mvaddr {
@@ -27,6 +28,10 @@ class FormWindow : public QWidget {
     bool isAlwaysOnTop() const;
     void setAlwaysOnTop(bool onTop);
 
+    // Runs when Escape is pressed in the window and its focused control
+    // leaves the key.
+    void setOnEscape(std::function<void()> onEscape);
+
     // The control of that form name and kind; nullptr when there is none.
     template <class Control>
     Control* control(const char* name) const {
@@ -35,12 +40,14 @@ class FormWindow : public QWidget {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     // Sets the window manager's "above" state of the native window.
     void setX11AboveState(bool above);
 
     bool alwaysOnTop_ = false;
+    std::function<void()> onEscape_;
     // Opened at the first request that needs it.
     std::unique_ptr<DisplayConnection> display_;
 };

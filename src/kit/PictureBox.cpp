@@ -3,12 +3,17 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "kit/ControlAccessibility.h"
+#include "kit/FocusRing.h"
+#include "kit/KeyActivation.h"
 #include "kit/LeftRelease.h"
 #include "kit/PaintPicture.h"
 
 namespace mvaddr {
 
-PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
+    EnsureControlAccessibility();
+}
 
 void PictureBox::setPicture(const ByteSet& encoded) {
     encoded_ = encoded;
@@ -25,6 +30,19 @@ void PictureBox::setOnRelease(std::function<void()> onRelease) {
 void PictureBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     PaintPictureFitted(painter, rect(), shown_, devicePixelRatioF());
+    PaintFocusRing(painter, *this);
+}
+
+void PictureBox::click() {
+    if (onRelease_) {
+        onRelease_();
+    }
+}
+
+void PictureBox::keyPressEvent(QKeyEvent* event) {
+    if (!RunOncePerPress(*event, IsActivationKey(*event), onRelease_)) {
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event) {

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "kit/FocusRing.h"
+#include "kit/KeyActivation.h"
 #include "kit/PaintPicture.h"
 
 namespace mvaddr {
@@ -39,12 +41,20 @@ void SuperButton::paintEvent(QPaintEvent*) {
     const qreal ratio = devicePixelRatioF();
     if (selected_ || isDown()) {
         PaintPictureFitted(painter, rect(), filled_, ratio);
+        PaintFocusRing(painter, *this, FocusSurface::Accent);
         return;
     }
     PaintPictureFitted(painter, rect(), plain_, ratio);
     if (hovered_) {
         painter.setOpacity(kHoverOpacity);
         PaintPictureFitted(painter, rect(), filled_, ratio);
+    }
+    PaintFocusRing(painter, *this);
+}
+
+void SuperButton::keyPressEvent(QKeyEvent* event) {
+    if (!ClickOnEnter(*this, *event)) {
+        QAbstractButton::keyPressEvent(event);
     }
 }
 

@@ -10,7 +10,8 @@ namespace mvaddr {
 // An icon button drawn from two pictures: the plain form, and the filled form
 // that shows while the button is selected or pressed (and, faintly, while the
 // pointer is over it). Its selected state is set by its owner; a click does
-// not change it.
+// not change it. While it has the keyboard focus a ring shows it; Space and
+// Enter click it.
 class SuperButton : public QAbstractButton {
   public:
     explicit SuperButton(QWidget* parent = nullptr);
@@ -24,6 +25,7 @@ class SuperButton : public QAbstractButton {
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     ScalablePicture plain_;

@@ -64,6 +64,19 @@ TEST_F(CommandsTest, PinsAndUnpinsInPlaceFromTheButtonAndTheMenu) {
     expectPinned(false);
 }
 
+TEST_F(CommandsTest, ThePinButtonsTooltipAndNameFollowThePinStateFromTheButtonAndTheMenu) {
+    SuperButton& pin = window().pinButton();
+    const auto expectHint = [&pin](const char* hint) {
+        EXPECT_EQ(pin.toolTip(), QString::fromUtf8(hint));
+        EXPECT_EQ(pin.accessibleName(), QString::fromUtf8(hint));
+    };
+    expectHint("置顶窗口");
+    Click(pin);
+    expectHint("取消置顶");
+    OnTrayMenuCommand(kPinItem);
+    expectHint("置顶窗口");
+}
+
 TEST_F(CommandsTest, OpensTheContactLinkFromTheButtonAndTheMenuAndReportsNoFailure) {
     openSucceeds = false;
     Click(window().contactButton());

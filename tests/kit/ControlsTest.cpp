@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QApplication>
+#include <QAccessibleActionInterface>
 #include <QBuffer>
 #include <QImage>
 #include <QTest>
 #include <QWindow>
 
+#include "kit/Button.h"
 #include "kit/FormWindow.h"
 #include "kit/Label.h"
 #include "kit/PictureBox.h"
@@ -53,6 +57,94 @@ TEST(Controls, APictureBoxKeepsTheBytesItWasGiven) {
     box.setPicture(garbage);  // shows nothing, does not fail
     EXPECT_EQ(box.picture(), garbage);
     box.grab();
+}
+
+// The keys that a focused control takes as a click: Space and Enter, each
+// press once; other keys, and the keys on a control without a handler, do
+// nothing.
+template <class Control>
+void ExpectKeysClick(Control& control) {
+    int releases = 0;
+    const auto press = [&control](Qt::Key key, bool held = false) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, QString(), held);
+        QApplication::sendEvent(&control, &event);
+    };
+    press(Qt::Key_Space);
+    control.setOnRelease([&releases] { ++releases; });
+    press(Qt::Key_Space);
+    press(Qt::Key_Return);
+    press(Qt::Key_Enter);
+    press(Qt::Key_Return, true);
+    press(Qt::Key_A);
+    EXPECT_EQ(releases, 3);
+}
+
+TEST(Controls, SpaceAndEnterClickAFocusedLabelOrPictureBoxWithAHandler) {
+    Label label;
+    ExpectKeysClick(label);
+    PictureBox pictureBox;
+    ExpectKeysClick(pictureBox);
+}
+
+TEST(Controls, EnterClicksTheButtonsOncePerPressAsSpaceDoes) {
+    Button button;
+    SuperButton superButton;
+    for (QAbstractButton* control :
+         std::initializer_list<QAbstractButton*>{&button, &superButton}) {
+        int clicks = 0;
+        QObject::connect(control, &QAbstractButton::clicked, [&clicks] { ++clicks; });
+        QTest::keyClick(control, Qt::Key_Return);
+        QTest::keyClick(control, Qt::Key_Enter);
+        QTest::keyClick(control, Qt::Key_Space);
+        QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(control, &held);
+        EXPECT_EQ(clicks, 3);
+        // The keyboard alone focuses them: a click leaves the focus where it was.
+        EXPECT_EQ(control->focusPolicy(), Qt::NoFocus);
+    }
+}
+
+// Read in the program through Qt's accessibility interfaces, as the
+// accessibility bus hands them to screen readers.
+struct AccessibleCase {
+    const char* what;
+    QWidget* control;
+    bool clickable;
+    QAccessible::Role role;
+    QString name;
+};
+
+TEST(Controls, LabelsAndPictureBoxesAreLinksAndButtonsThatScreenReadersCanPress) {
+    Label caption;
+    caption.setText(QString::fromUtf8("标清资源"));
+    Label status;
+    status.setText(QString::fromUtf8("提示"));
+    PictureBox picture;
+    picture.setAccessibleName(QString::fromUtf8("复制"));
+    PictureBox plainPicture;
+    int presses = 0;
+    caption.setOnRelease([&presses] { ++presses; });
+    picture.setOnRelease([&presses] { ++presses; });
+    const AccessibleCase cases[] = {
+        {"caption", &caption, true, QAccessible::Link, QString::fromUtf8("标清资源")},
+        {"status", &status, false, QAccessible::StaticText, QString::fromUtf8("提示")},
+        {"picture", &picture, true, QAccessible::Button, QString::fromUtf8("复制")},
+        {"plain picture", &plainPicture, false, QAccessible::Graphic, QString()},
+    };
+    for (const AccessibleCase& c : cases) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(c.control);
+        ASSERT_NE(face, nullptr) << c.what;
+        EXPECT_EQ(face->role(), c.role) << c.what;
+        EXPECT_EQ(face->text(QAccessible::Name), c.name) << c.what;
+        QAccessibleActionInterface* actions = face->actionInterface();
+        ASSERT_NE(actions, nullptr) << c.what;
+        const bool pressable =
+            actions->actionNames().contains(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(pressable, c.clickable) << c.what;
+        const int before = presses;
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(presses, before + (c.clickable ? 1 : 0)) << c.what;
+    }
 }
 
 TEST(Controls, ASuperButtonReportsClicksAndKeepsItsSelectedStateToItsOwner) {

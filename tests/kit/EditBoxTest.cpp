@@ -85,5 +85,28 @@ TEST(EditBox, TheContextMenuBitRemovesTheRightClickMenu) {
     EXPECT_EQ(box.contextMenuPolicy(), Qt::DefaultContextMenu);
 }
 
+TEST(EditBox, EnterRunsItsHandlerOncePerPressAndTypesNothing) {
+    const struct {
+        Qt::Key key;
+        bool held;  // a repeat of a key held down
+        int runs;
+    } presses[] = {
+        {Qt::Key_Return, false, 1},
+        {Qt::Key_Enter, false, 1},
+        {Qt::Key_Return, true, 0},
+        {Qt::Key_Space, false, 0},
+    };
+    for (const auto& press : presses) {
+        EditBox box;
+        box.setText("x");
+        int runs = 0;
+        box.setOnEnter([&runs] { ++runs; });
+        QKeyEvent event(QEvent::KeyPress, press.key, Qt::NoModifier, QString(), press.held);
+        QApplication::sendEvent(&box, &event);
+        EXPECT_EQ(runs, press.runs) << press.key << (press.held ? " held" : "");
+        EXPECT_EQ(box.text().trimmed(), "x");
+    }
+}
+
 }  // namespace
 }  // namespace mvaddr

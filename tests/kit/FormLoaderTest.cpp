@@ -85,5 +85,35 @@ TEST(FormLoader, TheFrameCoversTheWindowBeneathTheOtherControls) {
     EXPECT_EQ(window->childAt(190, 110), frame);
 }
 
+// The control Tab moves to from `control`: the next one in the focus chain
+// that takes the focus from the keyboard.
+QWidget* NextTabStop(QWidget* control) {
+    QWidget* next = control->nextInFocusChain();
+    while (next != control && (next->focusPolicy() & Qt::TabFocus) == 0) {
+        next = next->nextInFocusChain();
+    }
+    return next;
+}
+
+TEST(FormLoader, TheTabOrderLetsTheKeyboardReachTheListedControlsInTurn) {
+    FormDescription form = SmallForm();
+    form.tabOrder = {"box", "stray", "caption"};
+    form.focusColour = 0xFF669900;
+    const auto window = LoadForm(form);
+    auto* box = window->control<EditBox>("box");
+    auto* stray = window->control<Button>("stray");
+    auto* caption = window->control<Label>("caption");
+    EXPECT_EQ(window->focusWidget(), box);
+    EXPECT_EQ(NextTabStop(box), stray);
+    EXPECT_EQ(NextTabStop(stray), caption);
+    EXPECT_EQ(NextTabStop(caption), box);
+    // A click still focuses the edit box alone.
+    EXPECT_EQ(box->focusPolicy(), Qt::StrongFocus);
+    EXPECT_EQ(stray->focusPolicy(), Qt::TabFocus);
+    EXPECT_EQ(caption->focusPolicy(), Qt::TabFocus);
+    EXPECT_EQ(window->control<GroupBox>("group")->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(caption->palette().color(QPalette::Highlight), QColor(102, 153, 0));
+}
+
 }  // namespace
 }  // namespace mvaddr

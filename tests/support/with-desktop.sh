@@ -7,13 +7,17 @@
 # --no-tray: no XEmbed tray host (trayer) runs.
 # --status-notifier WATCHER: runs the program WATCHER on the session bus and
 #   waits until it owns org.kde.StatusNotifierWatcher (a StatusNotifier tray).
+# --accessibility: runs the accessibility bus (AT-SPI) with its registry, as
+#   a desktop with a screen reader does, and has Qt programs serve it.
 set -u
 
 tray=yes
 watcher=
+accessibility=no
 while [ $# -gt 0 ]; do
   case "$1" in
     --no-tray) tray=no; shift ;;
+    --accessibility) accessibility=yes; shift ;;
     --status-notifier) watcher=$2; shift 2 ;;
     *) break ;;
   esac
@@ -57,6 +61,33 @@ if [ -n "$watcher" ]; then
     sleep 0.05
   done
 fi
+
+# The bus launcher starts a bus daemon of its own, and that daemon starts the
+# registry on the first call: both are asked for their process ids, so that
+# they end with the session too.
+start_accessibility_bus() {
+  /usr/libexec/at-spi-bus-launcher --launch-immediately >"$tmp/atspi.log" 2>&1 &
+  pids+=($!)
+  local address=
+  for _ in $(seq 200); do
+    address=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
+      org.a11y.Bus.GetAddress 2>/dev/null | tr -d ' ') && [ -n "$address" ] && break
+    sleep 0.05
+  done
+  [ -n "$address" ] || { echo "with-desktop: no accessibility bus" >&2; exit 1; }
+  local name pid
+  for name in org.freedesktop.DBus org.a11y.atspi.Registry; do
+    pid=$(dbus-send --bus="$address" --print-reply=literal --dest=org.freedesktop.DBus \
+      /org/freedesktop/DBus org.freedesktop.DBus.StartServiceByName string:"$name" uint32:0 \
+      >/dev/null 2>&1
+    dbus-send --bus="$address" --print-reply=literal --dest=org.freedesktop.DBus \
+      /org/freedesktop/DBus org.freedesktop.DBus.GetConnectionUnixProcessID string:"$name" \
+      2>/dev/null | awk '{print $2}')
+    [ -n "$pid" ] && pids+=("$pid")
+  done
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+[ "$accessibility" = yes ] && start_accessibility_bus
 
 openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
 pids+=($!)
