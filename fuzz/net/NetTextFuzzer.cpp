@@ -15,7 +15,7 @@
 
 #include "net/CharsetStep.h"
 #include "net/CookieMerge.h"
-#include "net/CurlRequest.h"
+#include "net/CurlExchange.h"
 #include "net/HeaderBytes.h"
 #include "net/RequestHeaderBlock.h"
 #include "net/ResponseHeaders.h"
@@ -67,7 +67,7 @@ Text SomeRawHeaders(FuzzedDataProvider& data) {
 }
 
 void CheckResponseHeaders(const Text& raw) {
-    const mvaddr::ResponseHeaders facts = mvaddr::ReadResponseHeaders(raw);
+    const mvaddr::ResponseHeaders facts = mvaddr::ParseResponseHeaders(raw);
     // Only header names are ever rewritten, and only to the same length.
     Require(facts.headers.size() == raw.size());
     Require(!mvaddr::HoldsLineBreak(facts.setCookies));
@@ -141,8 +141,9 @@ void CheckSetCookieLinesAmongAnyBytes(FuzzedDataProvider& data) {
 // What the sender makes of a block, as WebRequest hands it over. One handle
 // serves every run: each block replaces the one before.
 bool SenderAccepts(const Text& block) {
-    static mvaddr::CurlRequest request(mvaddr::kMaxResponseBodyBytes);
-    static const bool opened = mvaddr::CurlRequest::GlobalInit() && request.OpenSession("");
+    static mvaddr::CurlExchange request(mvaddr::kMaxResponseBodyBytes);
+    static const bool opened =
+        mvaddr::CurlExchange::GlobalInit() && request.CreateHandle("", false);
     Require(opened);
     return request.SetHeaders(block);
 }

@@ -11,6 +11,10 @@ namespace mvaddr {
 // with the read error "713 ..." as the status text.
 inline constexpr std::size_t kMaxResponseBodyBytes = 16 * 1024 * 1024;
 
+// The most redirects a call follows. One more ends the call as no response
+// ("712 ...").
+inline constexpr int kMaxRedirects = 10;
+
 // A whole call, redirects included, ends within this many times its
 // time-out: 60 seconds for a time-out of 5, 6 minutes for the default 30.
 // Passing that total ends the call as a stall at the same point would.

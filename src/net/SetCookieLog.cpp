@@ -1,0 +1,64 @@
+#include "net/SetCookieLog.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "net/CookieMerge.h"
+#include "net/SetCookie.h"
+#include "text/TextOps.h"
+
+namespace mvaddr {
+namespace {
+
+constexpr char kDeletedValue[] = "=deleted";
+
+}  // namespace
+
+void SetCookieLog::Add(const Text& host, const TextArray& setCookieValues, std::time_t now) {
+    std::vector<Entry> added;
+    std::unordered_set<Text> names;
+    for (const Text& value : setCookieValues) {
+        const Text cookie = CookieOfSetCookie(value);
+        added.push_back({host, CookieName(cookie), cookie, ExpiresAtOnce(value, now)});
+        names.insert(added.back().name);
+    }
+    std::erase_if(entries_, [&host, &names](const Entry& entry) {
+        return entry.host == host && names.count(entry.name) > 0;
+    });
+    entries_.insert(entries_.end(), added.begin(), added.end());
+}
+
+Text SetCookieLog::Cookies() const {
+    Text joined;
+    for (const Entry& entry : entries_) {
+        joined += &entry == &entries_.front() ? "" : "; ";
+        joined += entry.cookie;
+    }
+    return joined;
+}
+
+Text SetCookieLog::CookiesToMerge() const {
+    Text joined;
+    for (const Entry& entry : entries_) {
+        joined += &entry == &entries_.front() ? "" : "; ";
+        joined += entry.expired ? entry.name + kDeletedValue : entry.cookie;
+    }
+    return joined;
+}
+
+Text SetCookieLog::CallerCookiesFor(const Text& host, const Text& callerCookies) const {
+    auto setHere = [this, &host](const Text& name) {
+        return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& entry) {
+            return entry.host == host && entry.name == name;
+        });
+    };
+    Text kept;
+    for (const Text& entry : SplitText(callerCookies, ";")) {
+        if (!setHere(CookieName(entry))) {
+            kept += kept.empty() ? TrimBlanks(entry) : ";" + entry;
+        }
+    }
+    return kept;
+}
+
+}  // namespace mvaddr
