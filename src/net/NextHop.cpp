@@ -1,5 +1,6 @@
 #include "net/NextHop.h"
 
+#include "net/HeaderBytes.h"
 #include "net/RequestHeaderBlock.h"
 #include "net/WebAddress.h"
 
@@ -18,7 +19,9 @@ bool IsFollowedRedirect(long status) {
 }
 
 std::optional<Request> NextHop(const Request& first, const Request& current, const Answer& answer) {
-    if (!IsFollowedRedirect(answer.status) || !answer.location) {
+    // An empty Location leads nowhere, as libcurl reads it.
+    if (!IsFollowedRedirect(answer.status) || !answer.location ||
+        TrimWhitespace(*answer.location).empty()) {
         return std::nullopt;
     }
     std::optional<std::string> target = ResolveLocation(current.address, *answer.location);

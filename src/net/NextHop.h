@@ -10,9 +10,9 @@ namespace mvaddr {
 bool IsFollowedRedirect(long status);
 
 // The request that follows `answer` to `current`, or nothing when the answer
-// is the call's final one: it is no followed redirect, has no Location, or
-// its Location leads to an address that is not http or https. `first` is the
-// call's first request. The request after a redirect is made as browsers make
+// is the call's final one: it is no followed redirect, has no Location or an
+// empty one, or its Location leads to an address that is not http or https.
+// `first` is the call's first request. The request after a redirect is made as browsers make
 // it:
 //   303        a GET without a body, for every method but HEAD
 //   301, 302   a POST becomes a GET without a body; other methods stay, with
