@@ -27,8 +27,7 @@ namespace {
 constexpr long long kDefaultTimeoutMs = 30000;
 
 // Gives the calling thread's event loop one turn for every request step that
-// succeeded, as the request returns. A request refused for its credentials
-// returns without any.
+// succeeded, as the request returns.
 class TurnsOnReturn {
   public:
     ~TurnsOnReturn() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "net/RequestHeaderBlock.h"
 
 namespace mvaddr {
@@ -19,6 +21,10 @@ struct BlockCase {
     Text cookies;
     Text block;
 };
+
+void PrintTo(const BlockCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RequestHeaderBlockTest : public ::testing::TestWithParam<BlockCase> {};
 

@@ -3,6 +3,7 @@
 // percent-encoded as UTF-8 and without its fragment.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "ScriptedHttpServer.h"
@@ -16,6 +17,10 @@ struct AddressCase {
     Text pathAndRest;    // after "http://127.0.0.1:<port>"
     std::string target;  // as the request line carries it
 };
+
+void PrintTo(const AddressCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class WebRequestAddressTest : public ::testing::TestWithParam<AddressCase> {};
 

@@ -183,7 +183,8 @@ TEST(WebRequestHopTest, TheCookiesOneRequestCarriesAreCapped) {
             const std::string name = "c" + std::to_string(hop) + "_" + std::to_string(i);
             lines.push_back("Set-Cookie: " + name + "=" + std::string(150 - name.size() - 1, 'v'));
         }
-        lines.push_back(hop == 10 ? "Location: /" : "Location: /h" + std::to_string(hop + 1));
+        lines.push_back(hop == kMaxRedirects ? "Location: /"
+                                             : "Location: /h" + std::to_string(hop + 1));
         return HttpAnswer(302, "Found", lines, "");
     });
     WebRequestCall call;
@@ -193,7 +194,7 @@ TEST(WebRequestHopTest, TheCookiesOneRequestCarriesAreCapped) {
 
     EXPECT_EQ(call.statusText, "200 OK");
     const auto requests = server.Requests();
-    ASSERT_EQ(requests.size(), 11u);
+    ASSERT_EQ(requests.size(), 1u + kMaxRedirects);
     for (const ReceivedRequest& request : requests) {
         EXPECT_LE(request.Header("Cookie").size(), 8190u) << request.Target();
     }
@@ -237,7 +238,7 @@ TEST(WebRequestHopTest, CookieValuesGoOutByteForByteOnEveryHop) {
 TEST(WebRequestHopTest, ARedirectNotFollowedIsTheAnswerAfterTenHops) {
     ScriptedHttpServer server([](const ReceivedRequest& request) {
         const int hop = std::stoi(request.Target().substr(2));
-        return Redirect(hop == 10 ? "tencent://x" : "/h" + std::to_string(hop + 1));
+        return Redirect(hop == kMaxRedirects ? "tencent://x" : "/h" + std::to_string(hop + 1));
     });
     WebRequestCall call;
     call.url = server.Url("/h0");
@@ -245,7 +246,7 @@ TEST(WebRequestHopTest, ARedirectNotFollowedIsTheAnswerAfterTenHops) {
 
     EXPECT_EQ(call.statusText, "302 Found");
     EXPECT_EQ(call.location, "tencent://x");
-    EXPECT_EQ(server.Requests().size(), 11u);
+    EXPECT_EQ(server.Requests().size(), 1u + kMaxRedirects);
 }
 
 // The fragment of the address takes no part in resolving a Location, and a

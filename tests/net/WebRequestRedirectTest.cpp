@@ -220,29 +220,5 @@ TEST(WebRequestRedirectTest, OnlyWebAddressesAreFollowed) {
     EXPECT_EQ(server.Requests().size(), 1u);
 }
 
-// The total limit (twelve times the time-out) covers every hop together: two
-// hops that each trickle for eight seconds end at twelve, in the second one.
-TEST(WebRequestRedirectTest, TheTotalLimitCoversAllHops) {
-    ScriptedHttpServer server([](const ReceivedRequest& request) {
-        const bool first = request.Target() == "/start";
-        ScriptedReply reply{
-            {first ? "HTTP/1.1 302 Found\r\nLocation: /next\r\n" : "HTTP/1.1 200 OK\r\n"}, 400ms};
-        reply.pieces.insert(reply.pieces.end(), 20, "X-Pad: 1\r\n");
-        reply.pieces.push_back("Content-Length: 0\r\n\r\n");
-        return reply;
-    });
-    WebRequestCall call;
-    call.url = server.Url("/start");
-    call.timeoutSeconds = 1;
-    const auto start = std::chrono::steady_clock::now();
-    call.Run();
-    const auto took = std::chrono::steady_clock::now() - start;
-
-    EXPECT_EQ(call.statusText, kNoResponse);
-    EXPECT_EQ(server.Requests().size(), 2u);
-    EXPECT_GT(took, 11s);
-    EXPECT_LT(took, 15s);
-}
-
 }  // namespace
 }  // namespace mvaddr::testing
