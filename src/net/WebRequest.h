@@ -66,8 +66,7 @@ inline constexpr int kTotalTimeoutFactor = 12;
 // Returns "" when the request failed before an answer arrived.
 //
 // The request carries the header block's lines and what HTTP itself needs
-// (Host, Content-Length); libcurl adds no line of its own (no Accept, Expect
-// or Proxy-Connection).
+// (Host, Content-Length); libcurl adds no Accept or Expect line of its own.
 //
 // Addresses. The address, and the Location of a redirect, go out as browsers
 // send them, the request line in ASCII: in the path and the query, blanks,
