@@ -141,14 +141,19 @@ bool RunExchanges(CurlExchange& exchange, const Request& first, const CallSettin
         next = s.noRedirect ? std::nullopt : NextHop(first, current, AnswerOf(rawHeaders));
         return !next;
     });
-    int redirects = 0;
-    CurlExchange::Outcome outcome = exchange.Perform();
-    while (outcome == CurlExchange::Outcome::Complete && next) {
+    // With cookie handling on, the cookies each answer sets are kept for
+    // handing out; the engine keeps its own for sending.
+    auto keepSetCookies = [&] {
         if (s.cookies != nullptr) {
             setCookies.Add(Text(HostOf(current.address)),
                            ParseResponseHeaders(exchange.Capture().RawHeaders()).setCookieValues,
                            std::time(nullptr));
         }
+    };
+    int redirects = 0;
+    CurlExchange::Outcome outcome = exchange.Perform();
+    while (outcome == CurlExchange::Outcome::Complete && next) {
+        keepSetCookies();
         if (redirects == kMaxRedirects) {
             outcome = CurlExchange::Outcome::NoResponse;
             break;
@@ -167,13 +172,11 @@ bool RunExchanges(CurlExchange& exchange, const Request& first, const CallSettin
         }
         outcome = exchange.Perform();
     }
-    if (s.cookies != nullptr && outcome != CurlExchange::Outcome::NoResponse &&
-        outcome != CurlExchange::Outcome::SendFailed) {
-        setCookies.Add(Text(HostOf(current.address)),
-                       ParseResponseHeaders(exchange.Capture().RawHeaders()).setCookieValues,
-                       std::time(nullptr));
-    }
     exchange.Capture().OnHeadersDone({});
+    if (outcome == CurlExchange::Outcome::Complete ||
+        outcome == CurlExchange::Outcome::ReadFailed) {
+        keepSetCookies();
+    }
     if (outcome == CurlExchange::Outcome::SendFailed) {
         return Fail(statusText, kSendFailed);
     }
