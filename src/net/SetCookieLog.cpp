@@ -1,6 +1,5 @@
 #include "net/SetCookieLog.h"
 
-#include <algorithm>
 #include <unordered_set>
 
 #include "net/CookieMerge.h"
@@ -47,14 +46,15 @@ Text SetCookieLog::CookiesToMerge() const {
 }
 
 Text SetCookieLog::CallerCookiesFor(const Text& host, const Text& callerCookies) const {
-    auto setHere = [this, &host](const Text& name) {
-        return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& entry) {
-            return entry.host == host && entry.name == name;
-        });
-    };
+    std::unordered_set<Text> setHere;
+    for (const Entry& entry : entries_) {
+        if (entry.host == host) {
+            setHere.insert(entry.name);
+        }
+    }
     Text kept;
     for (const Text& entry : SplitText(callerCookies, ";")) {
-        if (!setHere(CookieName(entry))) {
+        if (setHere.count(CookieName(entry)) == 0) {
             kept += kept.empty() ? TrimBlanks(entry) : ";" + entry;
         }
     }

@@ -201,34 +201,34 @@ TEST(WebRequestHopTest, TheCookiesOneRequestCarriesAreCapped) {
     EXPECT_GT(requests.back().Header("Cookie").size(), 7000u);
 }
 
-TEST(WebRequestHopTest, ACallersLineNamedLikeCookieHidesNoHopCookie) {
-    ScriptedHttpServer server([](const ReceivedRequest& request) {
-        return request.Target() == "/login" ? Redirect("/home", {"Set-Cookie: session=S1"})
-                                            : HttpAnswer(200, "OK", {}, "home");
+// The requests of `call` to a server whose /1 sets `setCookie` and redirects
+// to /2, which answers.
+std::vector<ReceivedRequest> RequestsOfOneHop(WebRequestCall call, const std::string& setCookie) {
+    ScriptedHttpServer server([&setCookie](const ReceivedRequest& request) {
+        return request.Target() == "/1" ? Redirect("/2", {"Set-Cookie: " + setCookie})
+                                        : HttpAnswer(200, "OK", {}, "");
     });
+    call.url = server.Url("/1");
+    call.Run();
+    return server.Requests();
+}
+
+TEST(WebRequestHopTest, ACallersLineNamedLikeCookieHidesNoHopCookie) {
     WebRequestCall call;
-    call.url = server.Url("/login");
     call.cookies = "";
     call.extraHeaders = "X-Csrf-Cookie: t0k";
-    call.Run();
+    const auto requests = RequestsOfOneHop(call, "session=S1");
 
-    const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[1].Header("Cookie"), "session=S1");
     EXPECT_EQ(requests[1].Header("X-Csrf-Cookie"), "t0k");
 }
 
 TEST(WebRequestHopTest, CookieValuesGoOutByteForByteOnEveryHop) {
-    ScriptedHttpServer server([](const ReceivedRequest& request) {
-        return request.Target() == "/1" ? Redirect("/2", {"Set-Cookie: pref=dark mode"})
-                                        : HttpAnswer(200, "OK", {}, "");
-    });
     WebRequestCall call;
-    call.url = server.Url("/1");
     call.cookies = "q=a b; lang=zh cn";
-    call.Run();
+    const auto requests = RequestsOfOneHop(call, "pref=dark mode");
 
-    const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].Header("Cookie"), "q=a b; lang=zh cn");
     EXPECT_EQ(requests[1].Header("Cookie"), "pref=dark mode; q=a b; lang=zh cn");
