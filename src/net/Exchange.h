@@ -38,7 +38,7 @@ struct Request {
 // What the next hop needs to know of an answer.
 struct Answer {
     long status = 0;
-    std::optional<Text> location;  // the value of its last Location line
+    std::optional<Text> location;  // where its Location header leads
 };
 
 }  // namespace mvaddr

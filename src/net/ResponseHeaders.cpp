@@ -14,6 +14,7 @@ namespace {
 
 constexpr std::size_t kStatusTextStart = 9;  // after "HTTP/1.1 "
 constexpr std::string_view kLocationPrefix = "Location: ";
+constexpr std::string_view kLocationName = "Location:";
 constexpr std::string_view kSetCookieName = "Set-Cookie:";
 
 // One header as read: its line with the lines that continue it unfolded, and
@@ -100,6 +101,12 @@ ResponseHeaders ParseResponseHeaders(const Text& rawHeaders) {
             if (!HoldsLineBreak(cookie)) {
                 result.cookies.push_back(std::move(cookie));
                 result.setCookieValues.push_back(std::move(value));
+            }
+        }
+        if (!result.redirectLocation && BeginsWithIgnoringCase(field.line, kLocationName)) {
+            Text value = TrimWhitespace(std::string_view(field.line).substr(kLocationName.size()));
+            if (!value.empty()) {
+                result.redirectLocation = std::move(value);
             }
         }
         if (BeginsWithIgnoringCase(field.line, kLocationPrefix)) {

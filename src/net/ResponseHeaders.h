@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "text/Text.h"
@@ -31,6 +32,10 @@ struct ResponseHeaders {
     // The value of the last "Location: " line, letter case ignored.
     bool hasLocation = false;
     Text location;
+    // Where a redirect leads: the value of the first Location header that
+    // has one ("Location:" in any letter case, blanks after it or none),
+    // without blanks and tabs at either end.
+    std::optional<Text> redirectLocation;
 };
 
 // Reads a raw header block (status line first).

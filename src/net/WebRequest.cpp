@@ -121,8 +121,7 @@ bool PrepareFirstRequest(CurlExchange& exchange, TurnsOnReturn& turns, const Tex
 
 Answer AnswerOf(const Text& rawHeaders) {
     const ResponseHeaders facts = ParseResponseHeaders(rawHeaders);
-    return {facts.statusCode,
-            facts.hasLocation ? std::optional<Text>(facts.location) : std::nullopt};
+    return {facts.statusCode, facts.redirectLocation};
 }
 
 // The exchanges of a call: the first request, then one per redirect that is

@@ -29,6 +29,17 @@ TEST(ResponseHeadersTest, ReadsStatusCookiesAndLocation) {
               "\r\n");
 }
 
+// A redirect follows the first Location header that has a value, however
+// its name is spaced; the location handed out is the last "Location: " line.
+TEST(ResponseHeadersTest, ARedirectFollowsTheFirstLocationWithAValue) {
+    const ResponseHeaders facts = ParseResponseHeaders(
+        "HTTP/1.1 302 Found\r\nLocation:\r\nlocation:/first \r\nLocation: /second\r\n\r\n");
+    EXPECT_EQ(facts.statusCode, 302);
+    EXPECT_EQ(facts.redirectLocation, "/first");
+    EXPECT_EQ(facts.location, "/second");
+    EXPECT_EQ(ParseResponseHeaders("HTTP/1.1 302 Found\r\n\r\n").redirectLocation, std::nullopt);
+}
+
 TEST(ResponseHeadersTest, EdgesOfStatusAndLocation) {
     const ResponseHeaders none = ParseResponseHeaders("HTTP/1.1 404 Not Found\r\n\r\n");
     EXPECT_EQ(none.statusText, "404 Not Found");

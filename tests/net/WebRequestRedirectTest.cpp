@@ -205,6 +205,20 @@ TEST(WebRequestRedirectTest, ResolvesRelativeAndProtocolRelativeLocations) {
     EXPECT_EQ(call.result, "/end");
 }
 
+// Of two Location lines the first is followed, spaced as it may be.
+TEST(WebRequestRedirectTest, FollowsTheFirstLocation) {
+    ScriptedHttpServer server([](const ReceivedRequest& request) {
+        if (request.Target() == "/start") {
+            return HttpAnswer(302, "Found", {"location:/first", "Location: /second"}, "");
+        }
+        return HttpAnswer(200, "OK", {}, request.Target());
+    });
+    WebRequestCall call;
+    call.url = server.Url("/start");
+    call.Run();
+    EXPECT_EQ(call.result, "/first");
+}
+
 // A redirect to an address that is not http or https is not followed: the
 // redirect itself is the answer.
 TEST(WebRequestRedirectTest, OnlyWebAddressesAreFollowed) {
