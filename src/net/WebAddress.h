@@ -14,9 +14,11 @@ namespace mvaddr {
 // send: tabs and line breaks dropped, blanks and control bytes trimmed at
 // both ends, everything from the first "#" cut off; in the path and the query
 // blanks, control bytes, bytes of 0x80 and above and a few characters that
-// may not stand there (the path: " < > ` { }, the query: " < >) become %XX,
-// and a backslash in the path of an address with an authority becomes "/".
-// An existing %XX, and a "%" that begins none, stay as written.
+// may not stand there (the path: " < > ` { }, the query: " < > ') become
+// %XX, and a backslash before the query becomes "/" (as browsers read http
+// and https addresses; "\\host" thus reads as "//host"). An existing %XX,
+// and a "%" that begins none, stay as written. The authority (user, host,
+// port) is left as it is.
 std::string EncodeAddress(std::string_view address);
 
 // An http or https address: encoded as EncodeAddress does, credentials

@@ -76,6 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "http://b.test/t%20x?q=a%20b", Method::Get, ""},
         HopCase{"ProtocolRelative", Method::Get, "", 302, Text("//c.test/p"), "http://c.test/p",
                 Method::Get, ""},
+        // Browsers read a backslash in an http address as a slash.
+        HopCase{"BackslashesAsSlashes", Method::Get, "", 302, Text("\\\\c.test\\p"),
+                "http://c.test/p", Method::Get, ""},
         HopCase{"Post301", Method::Post, kForm, 301, Text("/n"), "http://a.test/n", Method::Get,
                 ""},
         HopCase{"Post302", Method::Post, kForm, 302, Text("/n"), "http://a.test/n", Method::Get,
