@@ -28,19 +28,18 @@ void SetCookieLog::Add(const Text& host, const TextArray& setCookieValues, std::
 }
 
 Text SetCookieLog::Cookies() const {
-    Text joined;
-    for (const Entry& entry : entries_) {
-        joined += &entry == &entries_.front() ? "" : "; ";
-        joined += entry.cookie;
-    }
-    return joined;
+    return Joined(false);
 }
 
 Text SetCookieLog::CookiesToMerge() const {
+    return Joined(true);
+}
+
+Text SetCookieLog::Joined(bool expiredAsDeleted) const {
     Text joined;
     for (const Entry& entry : entries_) {
         joined += &entry == &entries_.front() ? "" : "; ";
-        joined += entry.expired ? entry.name + kDeletedValue : entry.cookie;
+        joined += expiredAsDeleted && entry.expired ? entry.name + kDeletedValue : entry.cookie;
     }
     return joined;
 }

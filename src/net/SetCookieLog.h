@@ -37,6 +37,9 @@ class SetCookieLog {
         Text cookie;
         bool expired;
     };
+    // Every cookie joined by "; ", an expired one as "name=deleted" when asked.
+    Text Joined(bool expiredAsDeleted) const;
+
     std::vector<Entry> entries_;
 };
 
