@@ -109,7 +109,7 @@ inline constexpr int kTotalTimeoutFactor = 12;
 // a Domain attribute widens it) and path, a Secure one only over https, an
 // expired one (Max-Age of 0 or less, or an Expires date past) dropped. Every
 // request carries one Cookie field: the engine's cookies for its address
-// (at most about 8 KB of them, as the engine caps them), then, to
+// (at most 150 of them and about 8 KB, as the engine caps them), then, to
 // the scheme, host and port of `url` only, the caller's (its list, or its
 // own Cookie lines when it wrote any) without those whose names answers from
 // that host have set since. Values go out byte for byte.

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -169,36 +170,48 @@ TEST(WebRequestHopTest, ARedirectsBodyIsNeitherAwaitedNorKept) {
     }
 }
 
-// Ten hops that each set fifty cookies of 150 bytes: no request carries more
-// than the engine's cap of about 8 KB.
+// Ten hops that each set many cookies: no request carries more than the
+// engine's caps of 150 cookies and about 8 KB, and the call goes through to
+// its end.
 TEST(WebRequestHopTest, TheCookiesOneRequestCarriesAreCapped) {
-    ScriptedHttpServer server([](const ReceivedRequest& request) {
-        const std::string target = request.Target();
-        if (target.size() < 3) {
-            return HttpAnswer(200, "OK", {}, "end");
-        }
-        const int hop = std::stoi(target.substr(2));
-        std::vector<std::string> lines;
-        for (int i = 0; i < 50; ++i) {
-            const std::string name = "c" + std::to_string(hop) + "_" + std::to_string(i);
-            lines.push_back("Set-Cookie: " + name + "=" + std::string(150 - name.size() - 1, 'v'));
-        }
-        lines.push_back(hop == kMaxRedirects ? "Location: /"
-                                             : "Location: /h" + std::to_string(hop + 1));
-        return HttpAnswer(302, "Found", lines, "");
-    });
-    WebRequestCall call;
-    call.url = server.Url("/h1");
-    call.cookies = "";
-    call.Run();
+    struct Case {
+        int cookiesPerHop;
+        std::size_t cookieBytes;
+        std::size_t lastFieldAtLeast;  // what the last request still carries
+    };
+    for (const Case c : {Case{50, 150, 7000}, Case{10000, 12, 2000}}) {
+        ScriptedHttpServer server([&c](const ReceivedRequest& request) {
+            const std::string target = request.Target();
+            if (target.size() < 3) {
+                return HttpAnswer(200, "OK", {}, "end");
+            }
+            const int hop = std::stoi(target.substr(2));
+            std::vector<std::string> lines;
+            for (int i = 0; i < c.cookiesPerHop; ++i) {
+                const std::string name = "c" + std::to_string(hop) + "_" + std::to_string(i);
+                const std::size_t valueBytes =
+                    c.cookieBytes - std::min(c.cookieBytes - 1, name.size() + 1);
+                lines.push_back("Set-Cookie: " + name + "=" + std::string(valueBytes, 'v'));
+            }
+            lines.push_back(hop == kMaxRedirects ? "Location: /"
+                                                 : "Location: /h" + std::to_string(hop + 1));
+            return HttpAnswer(302, "Found", lines, "");
+        });
+        WebRequestCall call;
+        call.url = server.Url("/h1");
+        call.cookies = "";
+        call.Run();
 
-    EXPECT_EQ(call.statusText, "200 OK");
-    const auto requests = server.Requests();
-    ASSERT_EQ(requests.size(), 1u + kMaxRedirects);
-    for (const ReceivedRequest& request : requests) {
-        EXPECT_LE(request.Header("Cookie").size(), 8190u) << request.Target();
+        EXPECT_EQ(call.statusText, "200 OK") << c.cookiesPerHop;
+        const auto requests = server.Requests();
+        ASSERT_EQ(requests.size(), 1u + kMaxRedirects) << c.cookiesPerHop;
+        for (const ReceivedRequest& request : requests) {
+            const std::string field = request.Header("Cookie");
+            EXPECT_LE(field.size(), 8190u) << request.Target();
+            EXPECT_LE(std::count(field.begin(), field.end(), ';'), 149) << request.Target();
+        }
+        EXPECT_GT(requests.back().Header("Cookie").size(), c.lastFieldAtLeast) << c.cookiesPerHop;
     }
-    EXPECT_GT(requests.back().Header("Cookie").size(), 7000u);
 }
 
 // The requests of `call` to a server whose /1 sets `setCookie` and redirects
