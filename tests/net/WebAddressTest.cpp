@@ -54,6 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WebAddressTest, KeepsOnlyHttpAndHttpsWithoutCredentials) {
     EXPECT_EQ(WebAddressOf("HTTP://User:Pw@A.Test:8080/x/../y?q#f"), "http://a.test:8080/x/../y?q");
     EXPECT_EQ(WebAddressOf("https://h"), "https://h/");
+    EXPECT_EQ(WebAddressOf("http://[::1]:8080/a b"), "http://[::1]:8080/a%20b");
     EXPECT_EQ(WebAddressOf("ftp://h/"), std::nullopt);
     EXPECT_EQ(WebAddressOf("just words"), std::nullopt);
     EXPECT_EQ(WebAddressOf("http://"), std::nullopt);
