@@ -121,8 +121,9 @@ int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (argc == 1) {
         const std::string self = argv[0];
+        const std::string sized = " sized " + std::to_string(mvaddr::kMaxResponseBodyBytes);
         return std::system((self + " endless").c_str()) != 0 ||
-               std::system((self + " sized 16777216").c_str()) != 0;
+               std::system((self + sized).c_str()) != 0;
     }
     Answer answer;
     int timeoutSeconds = 5;

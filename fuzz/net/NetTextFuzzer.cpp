@@ -11,14 +11,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
+#include <optional>
 #include <string>
 
 #include "net/CharsetStep.h"
 #include "net/CookieMerge.h"
-#include "net/CurlRequest.h"
+#include "net/CurlExchange.h"
 #include "net/HeaderBytes.h"
+#include "net/NextHop.h"
 #include "net/RequestHeaderBlock.h"
 #include "net/ResponseHeaders.h"
+#include "net/SetCookie.h"
+#include "net/SetCookieLog.h"
+#include "net/WebAddress.h"
 #include "net/WebRequest.h"
 #include "script/RegexObject.h"
 #include "text/CodePage.h"
@@ -67,7 +73,7 @@ Text SomeRawHeaders(FuzzedDataProvider& data) {
 }
 
 void CheckResponseHeaders(const Text& raw) {
-    const mvaddr::ResponseHeaders facts = mvaddr::ReadResponseHeaders(raw);
+    const mvaddr::ResponseHeaders facts = mvaddr::ParseResponseHeaders(raw);
     // Only header names are ever rewritten, and only to the same length.
     Require(facts.headers.size() == raw.size());
     Require(!mvaddr::HoldsLineBreak(facts.setCookies));
@@ -141,8 +147,9 @@ void CheckSetCookieLinesAmongAnyBytes(FuzzedDataProvider& data) {
 // What the sender makes of a block, as WebRequest hands it over. One handle
 // serves every run: each block replaces the one before.
 bool SenderAccepts(const Text& block) {
-    static mvaddr::CurlRequest request(mvaddr::kMaxResponseBodyBytes);
-    static const bool opened = mvaddr::CurlRequest::GlobalInit() && request.OpenSession("");
+    static mvaddr::CurlExchange request(mvaddr::kMaxResponseBodyBytes);
+    static const bool opened =
+        mvaddr::CurlExchange::GlobalInit() && request.CreateHandle("", false);
     Require(opened);
     return request.SetHeaders(block);
 }
@@ -168,6 +175,100 @@ void CheckCookieLine(const Text& extraHeaders, const Text& cookies) {
     if (extraHeaders.empty()) {
         Require(added.empty() == (cookies.empty() || unsendable));
     }
+}
+
+// An address as it goes out: ASCII without blanks, control bytes or a
+// fragment.
+void CheckSentAddress(const std::string& address) {
+    for (const char c : address) {
+        const auto byte = static_cast<unsigned char>(c);
+        Require(byte > 0x20 && byte < 0x7F && c != '#');
+    }
+}
+
+bool HasLineNamed(const Text& block, const char* name) {
+    for (const Text& line : mvaddr::SplitAtCrLf(block)) {
+        if (mvaddr::BeginsWithIgnoringCase(line, name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The next hop of any answer to any request: the address it leads to goes out
+// as browsers send it, the method and body follow the status, and what is
+// private to the first origin stays there.
+void CheckNextHop(FuzzedDataProvider& data) {
+    constexpr const char* kAddresses[] = {"http://a.test/dir/page?x=1", "https://a.test:8443/",
+                                          "http://b.test/"};
+    constexpr const char* kLocations[] = {
+        "",        "/",          "next",           "?q=1",
+        "#f",      "//b.test/x", "http://a.test/", "https://a.test:8443/s",
+        "ftp://x/"};
+    constexpr long kStatuses[] = {200, 300, 301, 302, 303, 304, 307, 308};
+    mvaddr::Request first;
+    first.method = mvaddr::MethodOfNumber(data.ConsumeIntegralInRange(0, 4));
+    first.address = data.PickValueInArray(kAddresses);
+    first.body = data.ConsumeRandomLengthString(16);
+    first.headerBlock = data.ConsumeRandomLengthString(128);
+    first.server = {"u", data.ConsumeBool() ? "p" : ""};
+    const Text location = data.ConsumeBool() ? Text(data.PickValueInArray(kLocations))
+                                             : data.ConsumeRandomLengthString(128);
+    const mvaddr::Answer answer{data.PickValueInArray(kStatuses), location};
+    const std::optional<mvaddr::Request> next = mvaddr::NextHop(first, first, answer);
+    if (!next) {
+        return;
+    }
+    Require(mvaddr::IsFollowedRedirect(answer.status));
+    Require(next->address.starts_with("http://") || next->address.starts_with("https://"));
+    CheckSentAddress(next->address);
+    Require(next->method == first.method || next->method == mvaddr::Method::Get);
+    Require(next->body == first.body || next->body.empty());
+    if (next->bodyDropped) {
+        Require(!HasLineNamed(next->headerBlock, "Content-Length:"));
+    }
+    if (mvaddr::OriginOf(next->address) != mvaddr::OriginOf(first.address)) {
+        Require(!next->server.Given());
+        for (const char* name : {"Authorization:", "Cookie:", "Host:"}) {
+            Require(!HasLineNamed(next->headerBlock, name));
+        }
+    }
+}
+
+void CheckAddress(const Text& address) {
+    const std::string encoded = mvaddr::EncodeAddress(address);
+    CheckSentAddress(encoded);
+    const std::optional<std::string> web = mvaddr::WebAddressOf(address);
+    if (web) {
+        CheckSentAddress(*web);
+        Require(mvaddr::WebAddressOf(*web) == web);
+    }
+}
+
+// Set-Cookie values of any bytes from two hosts: the cookies come out in one
+// piece each, and the caller's list loses entries, never gains bytes.
+void CheckCookieReading(FuzzedDataProvider& data) {
+    mvaddr::SetCookieLog log;
+    const std::time_t now = data.ConsumeIntegral<std::int32_t>();
+    for (int answer = 0; answer < 3; ++answer) {
+        TextArray values;
+        const int count = data.ConsumeIntegralInRange(0, 4);
+        for (int i = 0; i < count; ++i) {
+            values.push_back(data.ConsumeRandomLengthString(64));
+            const Text cookie = mvaddr::CookieOfSetCookie(values.back());
+            Require(cookie.find(';') == Text::npos);
+            Require(cookie.size() <= values.back().size());
+            (void)mvaddr::ExpiresAtOnce(values.back(), now);
+        }
+        log.Add(answer == 1 ? "b.test" : "a.test", values, now);
+    }
+    const Text caller = data.ConsumeRandomLengthString(128);
+    Require(log.CallerCookiesFor("a.test", caller).size() <= caller.size());
+    if (caller.find(';') == Text::npos) {
+        Require(log.CallerCookiesFor("c.test", caller) == mvaddr::TrimBlanks(caller));
+    }
+    (void)log.Cookies();
+    (void)log.CookiesToMerge();
 }
 
 void CheckCharsetStep(const Text& bodyText) {
@@ -204,6 +305,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     FuzzedDataProvider data(bytes, size);
     CheckResponseHeaders(SomeRawHeaders(data));
     CheckSetCookieLinesAmongAnyBytes(data);
+    CheckNextHop(data);
+    CheckCookieReading(data);
+    CheckAddress(data.ConsumeRandomLengthString(256));
     const Text oldCookies = data.ConsumeRandomLengthString(256);
     const Text newCookies = data.ConsumeRandomLengthString(256);
     CheckCookieHelpers(oldCookies, newCookies);

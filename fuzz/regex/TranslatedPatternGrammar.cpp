@@ -3,9 +3,11 @@
 #include <cstddef>
 #include <vector>
 
+#include "script/RegexDialect.h"
+
 namespace {
 
-constexpr long kLargestBound = 65535;
+using mvaddr::kLargestRepeatBound;
 
 bool IsPlain(char16_t c) {
     const bool asciiAlphanumeric =
@@ -126,10 +128,10 @@ class GrammarCheck {
         if (Take(u'{')) {
             long min = 0;
             long max = 0;
-            if (!Number(kLargestBound, &min)) {
+            if (!Number(kLargestRepeatBound, &min)) {
                 return false;
             }
-            if (Take(u',') && Peek() != u'}' && (!Number(kLargestBound, &max) || max < min)) {
+            if (Take(u',') && Peek() != u'}' && (!Number(kLargestRepeatBound, &max) || max < min)) {
                 return false;
             }
             if (!Take(u'}')) {
@@ -183,7 +185,7 @@ class GrammarCheck {
         if (letter == u'g') {
             pos_ += 2;
             long group = 0;
-            if (!Take(u'{') || !Number(kLargestBound, &group) || group < 1 || !Take(u'}')) {
+            if (!Take(u'{') || !Number(kLargestRepeatBound, &group) || group < 1 || !Take(u'}')) {
                 return false;
             }
             highestReference_ = group > highestReference_ ? group : highestReference_;

@@ -1,5 +1,9 @@
 #include "net/RequestHeaderBlock.h"
 
+#include <algorithm>
+#include <initializer_list>
+#include <string_view>
+
 #include "net/HeaderBytes.h"
 #include "text/TextOps.h"
 
@@ -28,9 +32,27 @@ bool Holds(const Text& block, const Text& what, CaseRule rule) {
     return FindText(block, what, 1, rule) != -1;
 }
 
-bool IsPrivateLine(const Text& line) {
-    return BeginsWithIgnoringCase(line, "Authorization:") ||
-           BeginsWithIgnoringCase(line, "Cookie:");
+constexpr std::string_view kCookieName = "Cookie:";
+
+bool Named(std::string_view line, std::initializer_list<std::string_view> names) {
+    return std::any_of(names.begin(), names.end(), [line](std::string_view name) {
+        return BeginsWithIgnoringCase(line, name);
+    });
+}
+
+// `lines` without those whose name is among `names`; CR LF stays between the
+// lines kept, and after the last when `lines` ended with one.
+Text WithoutLinesNamed(const Text& lines, std::initializer_list<std::string_view> names) {
+    Text kept;
+    for (const Text& line : SplitAtCrLf(lines)) {
+        if (!Named(line, names)) {
+            kept += kept.empty() ? line : "\r\n" + line;
+        }
+    }
+    if (!kept.empty() && lines.ends_with("\r\n")) {
+        kept += "\r\n";
+    }
+    return kept;
 }
 
 }  // namespace
@@ -51,16 +73,23 @@ Text BuildRequestHeaderBlock(const Text& extraHeaders, const Text& cookies) {
     return block;
 }
 
-Text WithoutPrivateLines(const Text& extraHeaders) {
-    Text kept;
-    bool first = true;
-    for (const Text& line : SplitAtCrLf(extraHeaders)) {
-        if (!IsPrivateLine(line)) {
-            kept += first ? line : "\r\n" + line;
-            first = false;
+Text WithoutPrivateLines(const Text& lines) {
+    return WithoutLinesNamed(lines, {"Authorization:", kCookieName, "Host:"});
+}
+
+Text WithoutBodyLines(const Text& lines) {
+    return WithoutLinesNamed(lines, {"Content-Length:", "Transfer-Encoding:"});
+}
+
+Text CookieValuesOf(const Text& lines) {
+    Text values;
+    for (const Text& line : SplitAtCrLf(lines)) {
+        if (BeginsWithIgnoringCase(line, kCookieName)) {
+            const Text value = TrimWhitespace(std::string_view(line).substr(kCookieName.size()));
+            values += values.empty() || value.empty() ? value : "; " + value;
         }
     }
-    return kept;
+    return values;
 }
 
 }  // namespace mvaddr

@@ -11,9 +11,16 @@ namespace mvaddr {
 // list is refused before the block is built.
 Text BuildRequestHeaderBlock(const Text& extraHeaders, const Text& cookies);
 
-// The caller's header lines (CR LF between them) without those that carry
-// credentials or cookies (Authorization, Cookie), for a request to a host
-// other than the one the call was made to.
-Text WithoutPrivateLines(const Text& extraHeaders);
+// Header lines (CR LF between them, or after each) without those that speak
+// for the caller to the first scheme, host and port only (Authorization,
+// Cookie, Host), for a request to another.
+Text WithoutPrivateLines(const Text& lines);
+
+// Header lines without those that describe a body (Content-Length,
+// Transfer-Encoding), for a request whose body a redirect dropped.
+Text WithoutBodyLines(const Text& lines);
+
+// The values of the Cookie lines among header lines, joined by "; ".
+Text CookieValuesOf(const Text& lines);
 
 }  // namespace mvaddr

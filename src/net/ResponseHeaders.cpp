@@ -1,10 +1,12 @@
 #include "net/ResponseHeaders.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "net/HeaderBytes.h"
+#include "net/SetCookie.h"
 #include "sys/PendingMessages.h"
 
 namespace mvaddr {
@@ -12,6 +14,7 @@ namespace {
 
 constexpr std::size_t kStatusTextStart = 9;  // after "HTTP/1.1 "
 constexpr std::string_view kLocationPrefix = "Location: ";
+constexpr std::string_view kLocationName = "Location:";
 constexpr std::string_view kSetCookieName = "Set-Cookie:";
 
 // One header as read: its line with the lines that continue it unfolded, and
@@ -55,16 +58,19 @@ Text StatusTextOf(const Text& rawHeaders, const std::vector<Field>& fields) {
     return statusLine.size() > kStatusTextStart ? statusLine.substr(kStatusTextStart) : Text();
 }
 
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
 // Only the header name counts: "Set-Cookie" inside another header's value
 // (Cache-Control: no-cache="set-cookie", a Location path) sets nothing.
 bool IsSetCookieLine(const Text& line) {
     return BeginsWithIgnoringCase(line, kSetCookieName);
 }
 
-// The name=value part of a Set-Cookie line's value.
-Text CookieOfLine(const Text& line) {
-    const std::string_view value = std::string_view(line).substr(kSetCookieName.size());
-    return TrimWhitespace(value.substr(0, value.find(';')));
+// A Set-Cookie line's value, attributes included.
+Text SetCookieValueOf(const Text& line) {
+    return TrimWhitespace(std::string_view(line).substr(kSetCookieName.size()));
 }
 
 Text JoinCookies(const TextArray& cookies) {
@@ -83,15 +89,24 @@ ResponseHeaders ParseResponseHeaders(const Text& rawHeaders) {
     result.headers = rawHeaders;
     const std::vector<Field> fields = FieldsOf(rawHeaders);
     result.statusText = StatusTextOf(rawHeaders, fields);
+    result.statusCode = fields.empty() ? 0 : StatusCodeOfLine(fields.front().line);
     for (const Field& field : fields) {
         if (IsSetCookieLine(field.line)) {
             // The name reads "Set-Cookie" in any letter case the server used;
             // the value stays as sent.
             result.headers.replace(field.start, kSetCookieName.size(), kSetCookieName);
             // A cookie holding CR or LF could never go out in a Cookie line.
-            Text cookie = CookieOfLine(field.line);
+            Text value = SetCookieValueOf(field.line);
+            Text cookie = CookieOfSetCookie(value);
             if (!HoldsLineBreak(cookie)) {
                 result.cookies.push_back(std::move(cookie));
+                result.setCookieValues.push_back(std::move(value));
+            }
+        }
+        if (!result.redirectLocation && BeginsWithIgnoringCase(field.line, kLocationName)) {
+            Text value = TrimWhitespace(std::string_view(field.line).substr(kLocationName.size()));
+            if (!value.empty()) {
+                result.redirectLocation = std::move(value);
             }
         }
         if (BeginsWithIgnoringCase(field.line, kLocationPrefix)) {
@@ -103,13 +118,20 @@ ResponseHeaders ParseResponseHeaders(const Text& rawHeaders) {
     return result;
 }
 
-ResponseHeaders ReadResponseHeaders(const Text& rawHeaders) {
-    ResponseHeaders result = ParseResponseHeaders(rawHeaders);
+long StatusCodeOfLine(std::string_view statusLine) {
+    const std::string_view code =
+        statusLine.substr(std::min(statusLine.size(), kStatusTextStart), 3);
+    if (code.size() != 3 || !std::all_of(code.begin(), code.end(), IsDigit)) {
+        return 0;
+    }
+    return (code[0] - '0') * 100 + (code[1] - '0') * 10 + (code[2] - '0');
+}
+
+void TurnEventLoopPerHeaderLine(const Text& rawHeaders) {
     const std::size_t lines = SplitResponseLines(rawHeaders).size();
     for (std::size_t i = 0; i < lines; ++i) {
         ProcessPendingMessages();
     }
-    return result;
 }
 
 }  // namespace mvaddr

@@ -1,18 +1,25 @@
 #include "net/WebRequest.h"
 
 #include <algorithm>
+#include <ctime>
+#include <optional>
 #include <utility>
 
 #include "net/CharsetStep.h"
 #include "net/CookieMerge.h"
-#include "net/CurlRequest.h"
+#include "net/CurlExchange.h"
+#include "net/Exchange.h"
 #include "net/HeaderBytes.h"
-#include "net/RedirectFollower.h"
+#include "net/NextHop.h"
 #include "net/RequestHeaderBlock.h"
 #include "net/ResponseHeaders.h"
+#include "net/SetCookieLog.h"
 #include "net/StatusText.h"
+#include "net/WebAddress.h"
 #include "script/RegexObject.h"
 #include "sys/PendingMessages.h"
+#include "text/CodePage.h"
+#include "text/TextOps.h"
 
 namespace mvaddr {
 namespace {
@@ -20,8 +27,7 @@ namespace {
 constexpr long long kDefaultTimeoutMs = 30000;
 
 // Gives the calling thread's event loop one turn for every request step that
-// succeeded, as the request returns. A request refused while being
-// configured (credentials, cookies, redirects) returns without any.
+// succeeded, as the request returns.
 class TurnsOnReturn {
   public:
     ~TurnsOnReturn() {
@@ -48,19 +54,12 @@ Text TextOfBody(const ByteSet& body) {
     return Text(body.begin(), std::find(body.begin(), body.end(), 0));
 }
 
-// WebRequest's in-arguments.
-struct RequestSettings {
-    const Text& url;
-    int method;
-    const Text& data;
-    const Text* cookies;  // nullptr: left out
-    const Text& extraHeaders;
+// WebRequest's in-arguments that hold for the whole call.
+struct CallSettings {
+    const Text* cookies;  // nullptr: left out, no cookie handling
     bool noRedirect;
-    const Text& serverUser;
-    const Text& serverPassword;
     const Text& proxy;
-    const Text& proxyUser;
-    const Text& proxyPassword;
+    Credentials proxyCredentials;
     int timeoutSeconds;
 };
 
@@ -69,101 +68,139 @@ bool Fail(Text* statusText, const char* text) {
     return false;
 }
 
-// The steps before sending. Returns false, with the failing step's text in
-// `statusText`, when one of them fails.
-bool PrepareRequest(CurlRequest& request, TurnsOnReturn& turns, const RequestSettings& s,
-                    Text* statusText) {
+// The steps before sending, for the call's first request. Returns false,
+// with the failing step's text in `statusText`, when one of them fails.
+bool PrepareFirstRequest(CurlExchange& exchange, TurnsOnReturn& turns, const Text& url,
+                         Request& first, const CallSettings& s, Text* statusText) {
     auto refuse = [&turns, statusText](const char* text) {
         turns.Drop();
         return Fail(statusText, text);
     };
     const long long timeoutMs =
         s.timeoutSeconds >= 1 ? s.timeoutSeconds * 1000LL : kDefaultTimeoutMs;
-    if (!CurlRequest::GlobalInit()) {
+    if (!CurlExchange::GlobalInit()) {
         return Fail(statusText, kNoHttpService);
     }
     turns.Add();
-    if (!request.SetAddress(s.url)) {
+    std::optional<std::string> address = WebAddressOf(AnsiToUtf8(url));
+    if (!address) {
         return Fail(statusText, kBadAddress);
     }
+    first.address = std::move(*address);
     turns.Add();
-    if (!request.OpenSession(s.proxy)) {
+    if (!exchange.CreateHandle(s.proxy, s.cookies != nullptr)) {
         return Fail(statusText, kNoSession);
     }
     turns.Add();
-    if (!request.Connect()) {
+    if (!exchange.UseAddress(first.address)) {
         return Fail(statusText, kNoConnection);
     }
     turns.Add();
-    if (!request.OpenRequest(s.method, s.data)) {
+    if (!exchange.UseMethod(first.method, first.body)) {
         return Fail(statusText, kNoRequest);
     }
     turns.Add();
-    if (!request.SetTimeouts(timeoutMs, timeoutMs * kTotalTimeoutFactor)) {
+    if (!exchange.SetTimeouts(timeoutMs, timeoutMs * kTotalTimeoutFactor)) {
         return Fail(statusText, kTimeoutsRefused);
     }
     turns.Add();
-    if (!s.serverUser.empty() && !s.serverPassword.empty() &&
-        !request.SetServerCredentials(s.serverUser, s.serverPassword)) {
+    if (first.server.Given() && !exchange.UseServerCredentials(first.server)) {
         return refuse(kServerCredentialsRefused);
     }
-    if (!s.proxyUser.empty() && !s.proxyPassword.empty() &&
-        !request.SetProxyCredentials(s.proxyUser, s.proxyPassword)) {
+    if (s.proxyCredentials.Given() && !exchange.SetProxyCredentials(s.proxyCredentials)) {
         return refuse(kProxyCredentialsRefused);
     }
     // A cookie list holding a line break cannot go out as one Cookie line.
-    const Text noCookies;
-    const Text& cookies = s.cookies != nullptr ? *s.cookies : noCookies;
-    if (HoldsLineBreak(cookies) ||
-        !request.SetHeaders(BuildRequestHeaderBlock(s.extraHeaders, cookies))) {
+    if ((s.cookies != nullptr && HoldsLineBreak(*s.cookies)) ||
+        !exchange.SetHeaders(first.headerBlock)) {
         return Fail(statusText, kHeadersRefused);
     }
     turns.Add();
     return true;
 }
 
-// Sends the request and receives the response, following redirects unless
-// the call says not to. Returns false, with the failing step's text in
-// `statusText`, when no final response arrived; true means the final
-// response's header block is there, and `bodyWhole` tells whether its body
+Answer AnswerOf(const Text& rawHeaders) {
+    const ResponseHeaders facts = ParseResponseHeaders(rawHeaders);
+    return {facts.statusCode, facts.redirectLocation};
+}
+
+// The exchanges of a call: the first request, then one per redirect that is
+// followed, up to kMaxRedirects. Returns false, with the failing step's text
+// in `statusText`, when no final answer arrived; true means the final
+// answer's header block is there, and `bodyWhole` tells whether its body
 // arrived whole (else `statusText` holds the read error).
-bool TransferRequest(CurlRequest& request, RedirectFollower& redirects, bool noRedirect,
-                     TurnsOnReturn& turns, Text* statusText, bool& bodyWhole) {
-    CurlRequest::Outcome outcome = request.Perform();
-    while (outcome == CurlRequest::Outcome::Complete && !noRedirect) {
-        const RedirectFollower::Next next = redirects.AfterAnswer();
-        if (next == RedirectFollower::Next::TooMany) {
-            outcome = CurlRequest::Outcome::NoResponse;
-        } else if (next == RedirectFollower::Next::Final) {
-            break;
-        } else {
-            outcome = request.Perform();
+bool RunExchanges(CurlExchange& exchange, const Request& first, const CallSettings& s,
+                  SetCookieLog& setCookies, TurnsOnReturn& turns, Text* statusText,
+                  bool& bodyWhole) {
+    Request current = first;
+    std::optional<Request> next;
+    // Once a redirect's headers are in and it will be followed, its body is
+    // neither awaited nor kept.
+    exchange.Capture().OnHeadersDone([&](const Text& rawHeaders) {
+        next = s.noRedirect ? std::nullopt : NextHop(first, current, AnswerOf(rawHeaders));
+        return !next;
+    });
+    // With cookie handling on, the cookies each answer sets are kept for
+    // handing out; the engine keeps its own for sending.
+    auto keepSetCookies = [&] {
+        if (s.cookies != nullptr) {
+            setCookies.Add(Text(HostOf(current.address)),
+                           ParseResponseHeaders(exchange.Capture().RawHeaders()).setCookieValues,
+                           std::time(nullptr));
         }
+    };
+    int redirects = 0;
+    CurlExchange::Outcome outcome = exchange.Perform();
+    while (outcome == CurlExchange::Outcome::Complete && next) {
+        keepSetCookies();
+        if (redirects == kMaxRedirects) {
+            outcome = CurlExchange::Outcome::NoResponse;
+            break;
+        }
+        ++redirects;
+        current = std::move(*next);
+        next.reset();
+        // The caller's cookies, from its list or its own Cookie lines, reach
+        // only the first scheme, host and port, without those the answers
+        // from that host have set since.
+        const Text callerCookies = setCookies.CallerCookiesFor(Text(HostOf(current.address)),
+                                                               CookieValuesOf(current.headerBlock));
+        if (!exchange.PrepareHop(current, callerCookies)) {
+            outcome = CurlExchange::Outcome::SendFailed;
+            break;
+        }
+        outcome = exchange.Perform();
     }
-    if (outcome == CurlRequest::Outcome::SendFailed) {
+    exchange.Capture().OnHeadersDone({});
+    if (outcome == CurlExchange::Outcome::Complete ||
+        outcome == CurlExchange::Outcome::ReadFailed) {
+        keepSetCookies();
+    }
+    if (outcome == CurlExchange::Outcome::SendFailed) {
         return Fail(statusText, kSendFailed);
     }
     turns.Add();
-    if (outcome == CurlRequest::Outcome::NoResponse) {
+    if (outcome == CurlExchange::Outcome::NoResponse) {
         return Fail(statusText, kNoResponse);
     }
     turns.Add();
-    bodyWhole = outcome != CurlRequest::Outcome::ReadFailed;
+    bodyWhole = outcome != CurlExchange::Outcome::ReadFailed;
     if (!bodyWhole) {
         Put(statusText, Text(kReadFailed));
     }
     return true;
 }
 
-// Hands out what the final response's headers tell and folds the cookies
-// the responses set into the caller's list: with cookie handling on, those
-// of every hop; else the final response's. The status text goes out only for
-// a whole body: a body cut short keeps the read error, so the caller can
-// tell the two apart.
-void HandOutHeaders(const Text& rawHeaders, bool bodyWhole, RedirectFollower& redirects,
+// Hands out what the final answer's headers tell and folds the cookies the
+// answers set into the caller's list: with cookie handling on, those of
+// every hop; else the final answer's. The status text goes out only for a
+// whole body: a body cut short keeps the read error, so the caller can tell
+// the two apart.
+void HandOutHeaders(const Text& rawHeaders, bool bodyWhole, const SetCookieLog& setCookies,
                     Text* cookies, Text* newCookies, Text* responseHeaders, Text* location,
                     Text* statusText) {
-    const ResponseHeaders facts = ReadResponseHeaders(rawHeaders);
+    const ResponseHeaders facts = ParseResponseHeaders(rawHeaders);
+    TurnEventLoopPerHeaderLine(rawHeaders);
     Put(responseHeaders, facts.headers);
     if (bodyWhole) {
         Put(statusText, facts.statusText);
@@ -172,20 +209,18 @@ void HandOutHeaders(const Text& rawHeaders, bool bodyWhole, RedirectFollower& re
         Put(location, facts.location);
     }
 
-    Text setCookies = facts.setCookies;
-    if (cookies != nullptr) {
-        redirects.AddFinalCookies(facts.cookies);
-        setCookies = redirects.Cookies().All();
+    const Text held = newCookies != nullptr ? *newCookies : Text();
+    // A caller's own entries stay separate from the appended ones.
+    auto appended = [&held](const Text& set) {
+        return set.empty() ? held : held.empty() ? set : held + "; " + set;
+    };
+    if (cookies == nullptr) {
+        Put(newCookies, appended(facts.setCookies));
+        return;
     }
-    Text collected = newCookies != nullptr ? *newCookies : Text();
-    if (!setCookies.empty()) {
-        // A caller's own entries stay separate from the appended ones.
-        collected += collected.empty() ? setCookies : "; " + setCookies;
-    }
-    if (cookies != nullptr) {
-        MergeCookies(*cookies, collected);
-    }
-    Put(newCookies, collected);
+    Text toMerge = appended(setCookies.CookiesToMerge());
+    MergeCookies(*cookies, toMerge);
+    Put(newCookies, RemoveBlanks(appended(setCookies.Cookies())));
 }
 
 }  // namespace
@@ -199,25 +234,28 @@ Text WebRequest(const Text& url, int method, const Text& data, Text* cookies, Te
     // Made on entry: it holds a share of the thread's script-runtime count
     // until the request returns.
     RegexObject charsetSearch;
-    CurlRequest request(kMaxResponseBodyBytes);
-    const RequestSettings settings{url,          method,     data,          cookies,
-                                   extraHeaders, noRedirect, serverUser,    serverPassword,
-                                   proxy,        proxyUser,  proxyPassword, timeoutSeconds};
-    if (!PrepareRequest(request, turns, settings, statusText)) {
+    CurlExchange exchange(kMaxResponseBodyBytes);
+    const CallSettings settings{
+        cookies, noRedirect, proxy, {proxyUser, proxyPassword}, timeoutSeconds};
+    Request first;
+    first.method = MethodOfNumber(method);
+    first.body = data;
+    first.server = {serverUser, serverPassword};
+    first.headerBlock = BuildRequestHeaderBlock(extraHeaders, cookies != nullptr ? *cookies : "");
+    if (!PrepareFirstRequest(exchange, turns, url, first, settings, statusText)) {
         return {};
     }
-    const CallRequest call{method, data, cookies, extraHeaders, serverUser, serverPassword};
-    RedirectFollower redirects(request, call);
+    SetCookieLog setCookies;
     bool bodyWhole = false;
-    if (!TransferRequest(request, redirects, noRedirect, turns, statusText, bodyWhole)) {
+    if (!RunExchanges(exchange, first, settings, setCookies, turns, statusText, bodyWhole)) {
         return {};
     }
-    HandOutHeaders(request.RawHeaders(), bodyWhole, redirects, cookies, newCookies, responseHeaders,
-                   location, statusText);
+    HandOutHeaders(exchange.Capture().RawHeaders(), bodyWhole, setCookies, cookies, newCookies,
+                   responseHeaders, location, statusText);
 
     // The body is moved, not copied, on its way out; the text is the one
     // copy a caller gets besides the bytes.
-    ByteSet body = request.TakeBody();
+    ByteSet body = exchange.Capture().TakeBody();
     Text result = TextOfBody(body);
     if (bodyBytes != nullptr) {
         *bodyBytes = std::move(body);

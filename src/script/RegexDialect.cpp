@@ -11,10 +11,9 @@
 namespace mvaddr {
 namespace {
 
-// The engine's own limits (250 nested groups, bounds up to 65535), with room
-// to spare for the nesting.
+// The engine's own limits (250 nested groups, bounds up to
+// kLargestRepeatBound), with room to spare for the nesting.
 constexpr int kDeepestNesting = 200;
-constexpr long kLargestBound = 65535;
 
 // The number of capturing groups: each "(" not followed by "?" outside a
 // class. A backslash hides only the unit after it here, as no longer escape
@@ -38,7 +37,7 @@ int CountGroups(std::u16string_view pattern) {
 }
 
 // A brace quantifier "{n}", "{n,}" or "{n,m}"; a length of 0 when the brace is
-// a plain character. Numbers above kLargestBound are kept just above it.
+// a plain character. Numbers above kLargestRepeatBound are kept just above it.
 struct BraceBounds {
     std::size_t length = 0;
     long min = 0;
@@ -51,7 +50,7 @@ BraceBounds ReadBraceBounds(const PatternCursor& cursor) {
         const std::size_t from = at;
         *number = 0;
         for (; IsDecimalDigit(cursor.Peek(at)); ++at) {
-            if (*number <= kLargestBound) {
+            if (*number <= kLargestRepeatBound) {
                 *number = *number * 10 + (cursor.Peek(at) - u'0');
             }
         }
@@ -215,7 +214,7 @@ class Translator {
             if (bounds.length == 0) {
                 return true;
             }
-            if (bounds.min > kLargestBound || bounds.max > kLargestBound ||
+            if (bounds.min > kLargestRepeatBound || bounds.max > kLargestRepeatBound ||
                 (bounds.max >= 0 && bounds.min > bounds.max)) {
                 return false;
             }

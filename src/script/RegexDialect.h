@@ -6,6 +6,9 @@
 
 namespace mvaddr {
 
+// The largest bound of a quantifier the engine (PCRE2) takes: "a{65535}".
+inline constexpr long kLargestRepeatBound = 65535;
+
 // The system's pattern language read by its own grammar and written out in
 // the engine's (PCRE2's) syntax, using only constructs that both read alike:
 // plain characters (as themselves or \x{...}), ".", "^", "$", \d \D \w \W
@@ -22,7 +25,7 @@ namespace mvaddr {
 // group, a stray ")", a trailing backslash. None as well where the language's
 // reading is not certain or the engine cannot follow it: digits after a
 // backslash that could name a group and then digits or be an octal escape,
-// bounds above 65535 and groups nested deeper than 200.
+// bounds above kLargestRepeatBound and groups nested deeper than 200.
 std::optional<std::u16string> TranslateRegexDialect(std::u16string_view pattern);
 
 }  // namespace mvaddr

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "net/CookieMerge.h"
@@ -8,10 +9,15 @@ namespace mvaddr {
 namespace {
 
 struct MergeCase {
+    const char* name;
     Text old;
     Text fresh;
     Text merged;
 };
+
+void PrintTo(const MergeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class MergeCookiesTest : public ::testing::TestWithParam<MergeCase> {};
 
@@ -25,22 +31,30 @@ TEST_P(MergeCookiesTest, MergesIntoTheFirstArgumentAndReturnsIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MergeCookiesTest,
-    ::testing::Values(MergeCase{"a=1; b=2", "b=3", "b=3; a=1"},
-                      MergeCase{"a=1; b=2", "", "a=1; b=2"},
-                      MergeCase{"", "a=1; b=2", "a=1; b=2"},  //
-                      MergeCase{"", "", ""}, MergeCase{"a=1; b=2", "a=deleted", "b=2"},
-                      MergeCase{"a=1", "b=deleted", "a=1"}, MergeCase{"a=Deleted", "", "a=Deleted"},
-                      MergeCase{"=deleted; a=1", "", "a=1"},                                  //
-                      MergeCase{"a=1;a=2", "", "a=1"}, MergeCase{"", "a=1;a=2", "a=1; a=2"},  //
-                      MergeCase{"", "a=1;a=1", "a=1"}, MergeCase{"A=1", "a=2", "a=2; A=1"},   //
-                      MergeCase{"c = x y", "", "c=xy"}, MergeCase{"flag; a=1", "flag", "flag; a=1"},
-                      MergeCase{"flag; a=1", "flag=x", "flag=x; a=1"},
-                      MergeCase{"a=1;;b=2", "", "a=1; ; b=2"}, MergeCase{";a=1", "", "; a=1"},  //
-                      MergeCase{"a=1;;", "", "a=1"},
+    ::testing::Values(MergeCase{"NewReplacesOld", "a=1; b=2", "b=3", "b=3; a=1"},
+                      MergeCase{"NoNew", "a=1; b=2", "", "a=1; b=2"},
+                      MergeCase{"NoOld", "", "a=1; b=2", "a=1; b=2"},  //
+                      MergeCase{"NeitherList", "", "", ""},
+                      MergeCase{"DeletedNewRemovesOld", "a=1; b=2", "a=deleted", "b=2"},
+                      MergeCase{"DeletedNewOfOtherName", "a=1", "b=deleted", "a=1"},
+                      MergeCase{"DeletedInCapitalsStays", "a=Deleted", "", "a=Deleted"},
+                      MergeCase{"DeletedWithoutName", "=deleted; a=1", "", "a=1"},
+                      MergeCase{"FirstOfTwoOldWins", "a=1;a=2", "", "a=1"},
+                      MergeCase{"TwoNewOfOneNameStay", "", "a=1;a=2", "a=1; a=2"},
+                      MergeCase{"RepeatedNewOnce", "", "a=1;a=1", "a=1"},
+                      MergeCase{"NamesKeepTheirCase", "A=1", "a=2", "a=2; A=1"},
+                      MergeCase{"BlanksRemoved", "c = x y", "", "c=xy"},
+                      MergeCase{"FlagReplacedByFlag", "flag; a=1", "flag", "flag; a=1"},
+                      MergeCase{"FlagReplacedByValue", "flag; a=1", "flag=x", "flag=x; a=1"},
+                      MergeCase{"EmptyEntryInTheMiddle", "a=1;;b=2", "", "a=1; ; b=2"},
+                      MergeCase{"EmptyEntryFirst", ";a=1", "", "; a=1"},  //
+                      MergeCase{"EmptyEntriesLast", "a=1;;", "", "a=1"},
                       // The name of "\x81=a=1" is "\x81=a", not "\x81".
-                      MergeCase{"\x81=a=1; \x81=b", "\x81=a=2", "\x81=a=2; \x81=b"},
+                      MergeCase{"TwoByteNames", "\x81=a=1; \x81=b", "\x81=a=2", "\x81=a=2; \x81=b"},
                       // Full-width blanks (A1 A1) go too; a tab is an ordinary character.
-                      MergeCase{"\xA1\xA1u=1\xA1\xA1", "t=\t", "t=\t; u=1"}));
+                      MergeCase{"FullWidthBlanksAndTabs", "\xA1\xA1u=1\xA1\xA1", "t=\t",
+                                "t=\t; u=1"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Long lists keep the order of short ones: the new entries first, then the
 // old ones of other names, each name's first old entry, no repeats.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "net/RequestHeaderBlock.h"
 
 namespace mvaddr {
@@ -19,6 +21,10 @@ struct BlockCase {
     Text cookies;
     Text block;
 };
+
+void PrintTo(const BlockCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RequestHeaderBlockTest : public ::testing::TestWithParam<BlockCase> {};
 
@@ -78,11 +84,24 @@ TEST(RequestHeaderBlockTest, ACookieListWithALineBreakNeverGoesOut) {
     }
 }
 
-TEST(RequestHeaderBlockTest, WithoutPrivateLinesDropsCredentialsAndCookies) {
+TEST(RequestHeaderBlockTest, WithoutPrivateLinesDropsCredentialsCookiesAndHost) {
     EXPECT_EQ(WithoutPrivateLines("authorization: Basic x\r\nX-A: 1\r\nCOOKIE: a=1\r\nX-B: "
-                                  "Cookie: b\r\nCookie2: c"),
-              "X-A: 1\r\nX-B: Cookie: b\r\nCookie2: c");
+                                  "Cookie: b\r\nCookie2: c\r\nhost: h\r\nX-Host: h"),
+              "X-A: 1\r\nX-B: Cookie: b\r\nCookie2: c\r\nX-Host: h");
     EXPECT_EQ(WithoutPrivateLines("Cookie: a=1"), "");
+    // A block whose lines each end with CR LF keeps that form.
+    EXPECT_EQ(WithoutPrivateLines("Host: h\r\nX-A: 1\r\n"), "X-A: 1\r\n");
+}
+
+TEST(RequestHeaderBlockTest, WithoutBodyLinesDropsLengthAndEncoding) {
+    EXPECT_EQ(WithoutBodyLines("content-length: 7\r\nX-A: 1\r\nTransfer-Encoding: chunked\r\n"
+                               "Content-Type: t\r\n"),
+              "X-A: 1\r\nContent-Type: t\r\n");
+}
+
+TEST(RequestHeaderBlockTest, CookieValuesOfJoinsTheCookieLines) {
+    EXPECT_EQ(CookieValuesOf("Cookie: a=1\r\nX-Csrf-Cookie: t\r\ncookie:b=2 \r\n"), "a=1; b=2");
+    EXPECT_EQ(CookieValuesOf("X-A: 1\r\n"), "");
 }
 
 TEST(RequestHeaderBlockTest, ACookieListWithoutLineBreaksIsOneLine) {

@@ -7,7 +7,7 @@ namespace mvaddr {
 namespace {
 
 TEST(ResponseHeadersTest, ReadsStatusCookiesAndLocation) {
-    const ResponseHeaders facts = ReadResponseHeaders(
+    const ResponseHeaders facts = ParseResponseHeaders(
         "HTTP/1.1 302 Found\r\n"
         "set-cookie: a=1; path=/\r\n"
         "Set-Cookie: b=2\r\n"
@@ -29,20 +29,31 @@ TEST(ResponseHeadersTest, ReadsStatusCookiesAndLocation) {
               "\r\n");
 }
 
+// A redirect follows the first Location header that has a value, however
+// its name is spaced; the location handed out is the last "Location: " line.
+TEST(ResponseHeadersTest, ARedirectFollowsTheFirstLocationWithAValue) {
+    const ResponseHeaders facts = ParseResponseHeaders(
+        "HTTP/1.1 302 Found\r\nLocation:\r\nlocation:/first \r\nLocation: /second\r\n\r\n");
+    EXPECT_EQ(facts.statusCode, 302);
+    EXPECT_EQ(facts.redirectLocation, "/first");
+    EXPECT_EQ(facts.location, "/second");
+    EXPECT_EQ(ParseResponseHeaders("HTTP/1.1 302 Found\r\n\r\n").redirectLocation, std::nullopt);
+}
+
 TEST(ResponseHeadersTest, EdgesOfStatusAndLocation) {
-    const ResponseHeaders none = ReadResponseHeaders("HTTP/1.1 404 Not Found\r\n\r\n");
+    const ResponseHeaders none = ParseResponseHeaders("HTTP/1.1 404 Not Found\r\n\r\n");
     EXPECT_EQ(none.statusText, "404 Not Found");
     EXPECT_EQ(none.setCookies, "");
     EXPECT_FALSE(none.hasLocation);
 
-    const ResponseHeaders empty = ReadResponseHeaders("HTTP/1.1 301 M\r\nLocation: \r\n\r\n");
+    const ResponseHeaders empty = ParseResponseHeaders("HTTP/1.1 301 M\r\nLocation: \r\n\r\n");
     EXPECT_TRUE(empty.hasLocation);
     EXPECT_EQ(empty.location, "");
 
     // "Locations: x" does not begin with "Location: ".
-    EXPECT_FALSE(ReadResponseHeaders("HTTP/1.1 200 OK\r\nLocations: x\r\n\r\n").hasLocation);
+    EXPECT_FALSE(ParseResponseHeaders("HTTP/1.1 200 OK\r\nLocations: x\r\n\r\n").hasLocation);
     // No CR LF from the tenth character on; the headers come back as they are.
-    const ResponseHeaders cut = ReadResponseHeaders("HTTP/1.1 200 OK");
+    const ResponseHeaders cut = ParseResponseHeaders("HTTP/1.1 200 OK");
     EXPECT_EQ(cut.statusText, "");
     EXPECT_EQ(cut.headers, "HTTP/1.1 200 OK");
 }
@@ -59,7 +70,7 @@ TEST(ResponseHeadersTest, OnlySetCookieHeadersAreCookieLines) {
         "Set-Cookie: a=Set-Cookie:b\r\n"
         "set-cookie: c=set-cookie; path=/set-cookie\r\n"
         "\r\n";
-    const ResponseHeaders facts = ReadResponseHeaders(raw);
+    const ResponseHeaders facts = ParseResponseHeaders(raw);
     EXPECT_EQ(facts.setCookies, "a=Set-Cookie:b; c=set-cookie");
     EXPECT_EQ(facts.location, "/docs/set-cookie/Next");
     // Only the name of the last line is written Set-Cookie.
@@ -77,7 +88,7 @@ TEST(ResponseHeadersTest, OnlySetCookieHeadersAreCookieLines) {
 // A cookie holding a CR or LF could never be sent again: it is dropped. A
 // bare LF ends its line, so what stands before it is a cookie of its own.
 TEST(ResponseHeadersTest, DropsCookiesHoldingALineBreak) {
-    const ResponseHeaders facts = ReadResponseHeaders(
+    const ResponseHeaders facts = ParseResponseHeaders(
         "HTTP/1.1 200 OK\r\n"
         "Set-Cookie: a=1\rHost: evil.example; path=/\r\n"
         "Set-Cookie: b=2\nX: y\r\n"
@@ -122,7 +133,7 @@ TEST(ResponseHeadersTest, GivesTheEventLoopOneTurnPerLine) {
     int turns = 0;
     SetPendingMessageHook([&turns] { ++turns; });
     // Status line, two headers and the empty line that ends the block.
-    ReadResponseHeaders("HTTP/1.1 200 OK\r\nA: 1\r\nB: 2\r\n\r\n");
+    TurnEventLoopPerHeaderLine("HTTP/1.1 200 OK\r\nA: 1\r\nB: 2\r\n\r\n");
     SetPendingMessageHook({});
     EXPECT_EQ(turns, 4);
 }

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "ScriptedHttpServer.h"
 #include "TinyproxyProcess.h"
 #include "WebRequestCall.h"
@@ -46,6 +48,10 @@ struct RefusedCase {
     Text user;
     Text password;
 };
+
+void PrintTo(const RefusedCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class WebRequestProxyRefusedTest : public WebRequestProxyTest,
                                    public ::testing::WithParamInterface<RefusedCase> {};

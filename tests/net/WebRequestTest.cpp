@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,18 @@ struct MethodCase {
     std::string verb;
 };
 
+// "Number1SendsPOSTWith12Bytes".
+std::string NameOf(const MethodCase& c) {
+    const std::string number =
+        c.method < 0 ? "Minus" + std::to_string(-c.method) : std::to_string(c.method);
+    const std::string body = c.data.empty() ? "" : "With" + std::to_string(c.data.size()) + "Bytes";
+    return "Number" + number + "Sends" + c.verb + body;
+}
+
+void PrintTo(const MethodCase& c, std::ostream* out) {
+    *out << NameOf(c);
+}
+
 class WebRequestMethodTest : public ::testing::TestWithParam<MethodCase> {};
 
 TEST_P(WebRequestMethodTest, SendsTheVerbAndTheBodyAsTheyAre) {
@@ -138,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(Methods, WebRequestMethodTest,
                                            MethodCase{3, "\xD6\xD0 put", "PUT"},
                                            MethodCase{7, "", "GET"}, MethodCase{-1, "", "GET"},
                                            // Large enough that a client might ask for 100-continue.
-                                           MethodCase{1, Text(1536 * 1024, 'x'), "POST"}));
+                                           MethodCase{1, Text(1536 * 1024, 'x'), "POST"}),
+                         [](const auto& info) { return NameOf(info.param); });
 
 TEST(WebRequestTest, HandsOutErrorStatusesAndTheirBodies) {
     ScriptedHttpServer server([](const ReceivedRequest&) {
@@ -249,7 +263,8 @@ TEST(WebRequestTest, EndlessRedirectsEndAsNoResponse) {
 
     EXPECT_EQ(call.statusText, kNoResponse);
     EXPECT_EQ(call.result, "");
-    EXPECT_EQ(server.Requests().size(), 11u);  // the first request and ten redirects
+    // The first request and every redirect it may follow.
+    EXPECT_EQ(server.Requests().size(), 1u + kMaxRedirects);
 }
 
 TEST(WebRequestTest, MergesTheResponsesCookiesIntoTheGivenList) {
@@ -373,6 +388,10 @@ struct BadAddressCase {
     Text url;
 };
 
+void PrintTo(const BadAddressCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class WebRequestBadAddressTest : public ::testing::TestWithParam<BadAddressCase> {};
 
 TEST_P(WebRequestBadAddressTest, FailsWith701AndTouchesNothingElse) {
@@ -419,6 +438,10 @@ struct SilentCase {
     const char* name;
     ScriptedReply reply;
 };
+
+void PrintTo(const SilentCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class WebRequestNoResponseTest : public ::testing::TestWithParam<SilentCase> {};
 
@@ -498,31 +521,23 @@ TEST(WebRequestTest, ReceivesNoMoreThanTheBodyLimit) {
     }
 }
 
-// A peer that keeps sending a little, never stalling, is cut off at the total
-// limit (twelve times the time-out), with the error of a stall at that step.
-TEST(WebRequestTest, ATricklingAnswerEndsAtTheTotalLimit) {
-    struct Case {
-        const char* name;
-        std::string head;
-        std::string piece;
-        std::string statusText;
-    };
-    const std::vector<Case> cases = {
-        {"Headers", "HTTP/1.1 200 OK\r\n", "X-Pad: 1\r\n", kNoResponse},
-        {"Body", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n", "x", kReadFailed},
-    };
-    for (const Case& c : cases) {
-        ScriptedReply reply{{c.head}, 400ms};
-        reply.pieces.insert(reply.pieces.end(), 100, c.piece);  // forty seconds in all
-        ScriptedHttpServer server([&reply](const ReceivedRequest&) { return reply; });
-        WebRequestCall call = CallTo(server.Url());
-        call.timeoutSeconds = 1;
-        const auto start = std::chrono::steady_clock::now();
-        call.Run();
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 30s) << c.name;
-        EXPECT_EQ(call.statusText, c.statusText) << c.name;
-        EXPECT_LT(call.bodyBytes.size(), 100u) << c.name;
-    }
+// A call's total limit is twelve times its time-out: a peer that keeps
+// sending a little, never stalling, is cut off there, with the error of a
+// stall at that step. (The limits themselves are tried with shorter times on
+// the exchange.)
+TEST(WebRequestTest, ATricklingAnswerEndsAtTwelveTimesTheTimeout) {
+    ScriptedReply reply{{"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n"}, 400ms};
+    reply.pieces.insert(reply.pieces.end(), 100, "x");  // forty seconds in all
+    ScriptedHttpServer server([&reply](const ReceivedRequest&) { return reply; });
+    WebRequestCall call = CallTo(server.Url());
+    call.timeoutSeconds = 1;
+    const auto start = std::chrono::steady_clock::now();
+    call.Run();
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GT(took, std::chrono::seconds(kTotalTimeoutFactor) - 1s);
+    EXPECT_LT(took, std::chrono::seconds(kTotalTimeoutFactor) + 5s);
+    EXPECT_EQ(call.statusText, kReadFailed);
+    EXPECT_LT(call.bodyBytes.size(), 100u);
 }
 
 TEST(WebRequestTest, ASlowSteadyAnswerIsNotCutByTheTimeout) {

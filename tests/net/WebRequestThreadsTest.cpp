@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -44,6 +45,41 @@ TEST(WebRequestThreadsTest, ManyThreadsRequestAtOnce) {
     EXPECT_EQ(right, kThreads * kCallsEach);
     EXPECT_GT(turnsOnOtherThreads, 0);
     EXPECT_EQ(turnsHere, 0);  // each thread's turns go to its own hook
+}
+
+// Calls that follow a redirect with their own cookies, on several threads at
+// once: each call's cookies stay its own.
+TEST(WebRequestThreadsTest, EachCallKeepsItsOwnHopCookies) {
+    ScriptedHttpServer server([](const ReceivedRequest& request) {
+        const std::string target = request.Target();
+        if (target.starts_with("/set/")) {
+            return HttpAnswer(
+                302, "Found",
+                {"Set-Cookie: who=" + target.substr(5) + "; Path=/", "Location: /echo"}, "");
+        }
+        return HttpAnswer(200, "OK", {}, request.Header("Cookie"));
+    });
+    constexpr int kThreads = 6;
+    constexpr int kCallsEach = 5;
+    std::atomic<int> right{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kCallsEach; ++i) {
+                const std::string who = std::to_string(t) + "-" + std::to_string(i);
+                Text cookies = "mine=" + who;
+                if (WebRequest(server.Url("/set/" + who), 0, "", &cookies) ==
+                        "who=" + who + "; mine=" + who &&
+                    cookies == "who=" + who + "; mine=" + who) {
+                    ++right;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(right, kThreads * kCallsEach);
 }
 
 }  // namespace
