@@ -51,7 +51,7 @@ void PauseBetweenWalks(DisplayConnection& display, Clock::time_point deadline) {
             return;
         }
         const auto until =
-            std::min({changed ? earliest : latest, now + milliseconds(kPendingMessagesEveryMs)});
+            std::min(changed ? earliest : latest, now + milliseconds(kPendingMessagesEveryMs));
         changed = display.WaitForChange(until) || changed;
         ProcessPendingMessages();
     }

@@ -41,10 +41,9 @@ ProcessId ProcessOfWindow(WindowId window);
 // thread's pending messages are processed.
 //
 // Every wait of the search, connecting and each reply of the X server
-// included, ends by the limit, so the search ends at most a few milliseconds
-// after it (a reply under way is not cut short). Without an X display, or
-// once the server breaks the connection or stays silent for kReplyTimeout,
-// it gives 0 at once.
+// included, ends by the limit, so the search ends within a few milliseconds
+// of it. Without an X display, or once the server breaks the connection or
+// stays silent for kReplyTimeout, it gives 0 at once.
 WindowId FindProcessWindow(ProcessId process, const std::optional<Text>& titleFilter = std::nullopt,
                            const std::optional<Text>& classFilter = std::nullopt,
                            std::optional<int> timeLimitMs = std::nullopt);
