@@ -227,8 +227,8 @@ struct DisplayConnection::Impl {
     }
 
     // The reply to request `sequence`, waited for no longer than
-    // kReplyTimeout (and the deadline); null on an X error, a broken
-    // connection or silence, which closes the connection.
+    // kReplyTimeout (and the deadline); null on an X error or a broken
+    // connection, and when none came in time, which closes the connection.
     void* AwaitReply(unsigned int sequence) {
         if (!IsOpen()) {
             return nullptr;
