@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 namespace mvaddr {
 namespace {
@@ -133,6 +134,10 @@ void FindAuthorisation(XServerSocket& server, int display) {
     char cookieName[] = "MIT-MAGIC-COOKIE-1";
     char* names[] = {cookieName};
     int nameLengths[] = {static_cast<int>(sizeof cookieName - 1)};
+    // libXau keeps the authority file's name in a buffer of its own that it
+    // frees and allocates again: lookups of several threads take turns.
+    static std::mutex lookupGuard;
+    std::unique_lock lookup(lookupGuard);
     std::unique_ptr<Xauth, decltype(&XauDisposeAuth)> entry(
         XauGetBestAuthByAddr(family, static_cast<unsigned short>(address.size()), address.data(),
                              static_cast<unsigned short>(number.size()), number.data(), 1, names,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "DesktopHelpers.h"
 #include "Eventually.h"
 #include "PrivateXServer.h"
@@ -143,6 +145,19 @@ TEST(BringWindowToFrontTest, SetsAndClearsTheAboveState) {
         EXPECT_TRUE(Eventually([&] { return !isAbove(window); }, 3s)) << window;
         EXPECT_TRUE(Eventually([&] { return test::ActiveWindow() == window; }, 3s)) << window;
     }
+}
+
+TEST(WindowSearchTest, FindsAWindowShownWhileItSearches) {
+    auto helper = OpenWindows({{"Late", "LateClass", "hidden"}});
+    const WindowId window = helper.windows[0];
+    std::thread show([window] {
+        std::this_thread::sleep_for(300ms);
+        test::CommandOutput("xdotool windowmap " + std::to_string(window));
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(FindProcessWindow(helper.Pid(), std::nullopt, std::nullopt, 5000), window);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    show.join();
 }
 
 TEST(WindowSearchTest, ManagerCheckWindowCountsOnlyWhenItNamesItself) {
