@@ -11,28 +11,10 @@
 
 #include <string>
 
+#include "ToolPatternTexts.h"
 #include "script/RegexObject.h"
 
 namespace {
-
-const char kNumberPattern[] = "/(\\d+)";
-const char kCharsetPattern[] = "<meta.+?charset=[^\\w]?([-\\w]+)";
-const char kPageAddress[] = "http://v.example.com/video/2734590";
-
-// A typical 1 KiB page head, the charset declared late as many pages do.
-std::string HtmlHead() {
-    std::string head =
-        "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n"
-        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-        "<title>Music video</title>\n";
-    while (head.size() < 900) {
-        head += "<link rel=\"stylesheet\" href=\"/static/css/page.css?v=20240101\">\n";
-    }
-    head += "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">\n";
-    head.resize(1024 - 8, ' ');
-    head += "</head>\n";
-    return head;
-}
 
 std::u16string Widen(const std::string& ascii) {
     return {ascii.begin(), ascii.end()};
@@ -84,10 +66,10 @@ void RunPlain(benchmark::State& state, const char* pattern, const std::string& t
 }
 
 void BM_Object_NumberOfPageAddress(benchmark::State& state) {
-    RunObject(state, kNumberPattern, kPageAddress);
+    RunObject(state, kNumberPattern, PageAddress());
 }
 void BM_Pcre2_NumberOfPageAddress(benchmark::State& state) {
-    RunPlain(state, kNumberPattern, kPageAddress);
+    RunPlain(state, kNumberPattern, PageAddress());
 }
 void BM_Object_CharsetOfHtmlHead(benchmark::State& state) {
     RunObject(state, kCharsetPattern, HtmlHead());

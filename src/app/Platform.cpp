@@ -4,7 +4,7 @@
 #include <QUrl>
 
 #include "kit/QtText.h"
-#include "sys/SingleInstance.h"
+#include "sysui/SingleInstance.h"
 
 namespace mvaddr {
 

@@ -9,7 +9,7 @@
 #include "app/UiThread.h"
 #include "app/WindowCommands.h"
 #include "sys/PendingMessages.h"
-#include "sys/SingleInstance.h"
+#include "sysui/SingleInstance.h"
 
 int main(int argc, char* argv[]) {
     using namespace mvaddr;

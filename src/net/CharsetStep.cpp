@@ -14,10 +14,6 @@ constexpr int kHeadBytes = 1024;
 // character. Letter case is ignored and the dot stops at a line feed.
 constexpr char kMetaCharsetPattern[] = R"(<meta.+?charset=[^\w]?([-\w]+))";
 
-bool IsNativeCharset(const Text& charset) {
-    return charset == "gbk" || charset == "gb2312";
-}
-
 }  // namespace
 
 void ApplyDeclaredCharset(RegexObject& regex, const ByteSet& body, Text& text) {
@@ -26,9 +22,7 @@ void ApplyDeclaredCharset(RegexObject& regex, const ByteSet& body, Text& text) {
         return;
     }
     const Text charset = regex.GroupText(1, 1);
-    if (!charset.empty() && !IsNativeCharset(charset)) {
-        DecodeCharset(body, charset, text);
-    }
+    DecodeCharset(body, charset, text);
     ProcessPendingMessages();
 }
 

@@ -18,8 +18,16 @@ inline constexpr int kTotalTimeoutFactor = 12;
 
 // Sends one HTTP/1.1 request, synchronously on the calling thread, and gives
 // the body as text (up to its first zero byte, re-decoded when an HTML meta
-// tag near its start declares a charset other than gbk or gb2312). Nothing is
-// kept between calls; any thread may call it, several at once.
+// tag in its first 1024 bytes declares a charset). Nothing is kept between
+// calls; any thread may call it, several at once.
+//
+// The declared charset is read as browsers read it, by the Encoding
+// Standard's table of labels with letter case ignored: gb2312, gbk and the
+// rest of that family leave the text as it is (it already is code page 936);
+// iso-8859-1, latin1 and us-ascii read as windows-1252, euc-kr as windows-949;
+// a UTF-16 label reads as UTF-8; hz-gb-2312, iso-2022-kr and the other labels
+// of the replacement encoding make the whole text "?"; a label outside the
+// table (utf-7, cp037, a misspelt name) leaves the text as it is.
 //
 // Out-arguments are pointers: nullptr leaves the argument out. They are not
 // cleared on entry and keep their value until the call writes them.

@@ -3,6 +3,9 @@
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 
+#include <algorithm>
+
+#include "script/BytePositions.h"
 #include "script/RegexDialect.h"
 
 namespace mvaddr {
@@ -58,6 +61,100 @@ struct MatchDataDeleter {
     void operator()(pcre2_match_data* data) const { pcre2_match_data_free(data); }
 };
 
+// Writes the spans of each match in bytes, after those of the matches before.
+class MatchSpanWriter {
+  public:
+    MatchSpanWriter(const SearchedText& text, std::size_t spansPerMatch)
+        : positions_(text), oneBytePerUnit_(text.OneBytePerUnit()), spansPerMatch_(spansPerMatch) {}
+
+    // The first `found` pairs of `ovector` are the engine's unit positions of
+    // the match and its groups; the groups after them took no part.
+    void Append(const PCRE2_SIZE* ovector, std::size_t found, std::vector<ByteSpan>* spans) {
+        const std::size_t took = std::min(found, spansPerMatch_);
+        if (oneBytePerUnit_) {
+            for (std::size_t group = 0; group < spansPerMatch_; ++group) {
+                spans->push_back(group < took && ovector[2 * group] != PCRE2_UNSET
+                                     ? ByteSpan{static_cast<int>(ovector[2 * group]),
+                                                static_cast<int>(ovector[2 * group + 1])}
+                                     : ByteSpan::Nowhere());
+            }
+        } else if (InWalkOrder(ovector, took)) {
+            AppendInWalkOrder(ovector, took, spans);
+        } else {
+            AppendSorted(ovector, took, spans);
+        }
+    }
+
+  private:
+    struct Bound {
+        PCRE2_SIZE unit;
+        int* byte;
+    };
+
+    // Whether the match's start, the bounds of its groups in order and its
+    // end never go back, as for a pattern whose groups follow one another.
+    static bool InWalkOrder(const PCRE2_SIZE* ovector, std::size_t took) {
+        PCRE2_SIZE last = ovector[0];
+        for (std::size_t group = 1; group < took; ++group) {
+            if (ovector[2 * group] == PCRE2_UNSET) {
+                continue;
+            }
+            if (ovector[2 * group] < last || ovector[2 * group + 1] < ovector[2 * group]) {
+                return false;
+            }
+            last = ovector[2 * group + 1];
+        }
+        return ovector[1] >= last;
+    }
+
+    int ByteOf(PCRE2_SIZE unit) { return static_cast<int>(positions_.ByteOf(unit)); }
+
+    void AppendInWalkOrder(const PCRE2_SIZE* ovector, std::size_t took,
+                           std::vector<ByteSpan>* spans) {
+        const std::size_t whole = spans->size();
+        spans->push_back({ByteOf(ovector[0]), -1});
+        // The next match begins at or after this one.
+        positions_.Mark();
+        for (std::size_t group = 1; group < spansPerMatch_; ++group) {
+            if (group < took && ovector[2 * group] != PCRE2_UNSET) {
+                const int start = ByteOf(ovector[2 * group]);
+                spans->push_back({start, ByteOf(ovector[2 * group + 1])});
+            } else {
+                spans->push_back(ByteSpan::Nowhere());
+            }
+        }
+        (*spans)[whole].end = ByteOf(ovector[1]);
+    }
+
+    // Groups that nest or look ahead past the match: the bounds are told in
+    // increasing order, so that the walk over the text still goes forward.
+    void AppendSorted(const PCRE2_SIZE* ovector, std::size_t took, std::vector<ByteSpan>* spans) {
+        const std::size_t first = spans->size();
+        spans->resize(first + spansPerMatch_, ByteSpan::Nowhere());
+        ByteSpan* match = spans->data() + first;
+        bounds_.clear();
+        for (std::size_t group = 0; group < took; ++group) {
+            if (ovector[2 * group] != PCRE2_UNSET) {
+                bounds_.push_back({ovector[2 * group], &match[group].start});
+                bounds_.push_back({ovector[2 * group + 1], &match[group].end});
+            }
+        }
+        std::sort(bounds_.begin(), bounds_.end(),
+                  [](const Bound& a, const Bound& b) { return a.unit < b.unit; });
+        for (std::size_t i = 0; i < bounds_.size(); ++i) {
+            *bounds_[i].byte = ByteOf(bounds_[i].unit);
+            if (i == 0) {
+                positions_.Mark();
+            }
+        }
+    }
+
+    BytePositions positions_;
+    bool oneBytePerUnit_;
+    std::size_t spansPerMatch_;
+    std::vector<Bound> bounds_;
+};
+
 }  // namespace
 
 struct RegexExpression::Code {
@@ -91,7 +188,11 @@ RegexExpression::RegexExpression(const Text& pattern, RegexOptions options)
 
 RegexExpression::~RegexExpression() = default;
 
-std::optional<std::vector<RegexMatch>> RegexExpression::Search(const SearchedText& text) const {
+int RegexExpression::GroupCount() const {
+    return code_ ? static_cast<int>(code_->groupCount) : 0;
+}
+
+std::optional<std::vector<ByteSpan>> RegexExpression::Search(const SearchedText& text) const {
     if (!code_) {
         return std::nullopt;
     }
@@ -101,8 +202,8 @@ std::optional<std::vector<RegexMatch>> RegexExpression::Search(const SearchedTex
         return std::nullopt;
     }
     const std::u16string& units = text.Units();
-    const std::size_t groups = code_->groupCount + 1;
-    std::vector<RegexMatch> matches;
+    MatchSpanWriter writer(text, code_->groupCount + 1);
+    std::vector<ByteSpan> spans;
     uint32_t checkFlag = 0;  // the text is checked once, on the first call
     for (std::size_t start = 0; start <= units.size();) {
         const int found = pcre2_match(code_->code, AsPcre(units), units.size(), start, checkFlag,
@@ -115,22 +216,13 @@ std::optional<std::vector<RegexMatch>> RegexExpression::Search(const SearchedTex
             return std::nullopt;
         }
         const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data.get());
-        RegexMatch match(groups);
-        for (std::size_t group = 0; group < groups && group < static_cast<std::size_t>(found);
-             ++group) {
-            const PCRE2_SIZE from = ovector[2 * group];
-            const PCRE2_SIZE to = ovector[2 * group + 1];
-            if (from != PCRE2_UNSET) {
-                match[group] = ByteSpan{text.ByteOffset(from), text.ByteOffset(to)};
-            }
-        }
-        matches.push_back(std::move(match));
+        writer.Append(ovector, static_cast<std::size_t>(found), &spans);
         if (!options_.global) {
             break;
         }
         start = ovector[1] > ovector[0] ? ovector[1] : NextCharacter(units, ovector[0]);
     }
-    return matches;
+    return spans;
 }
 
 }  // namespace mvaddr

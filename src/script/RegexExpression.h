@@ -33,10 +33,13 @@ class RegexExpression {
 
     // The pattern as given, up to its first zero byte.
     const Text& Pattern() const { return pattern_; }
-    // The matches in `text` (only the first unless global); after an empty
-    // match the search goes on one character further. None when the pattern
-    // did not compile or the engine gave up (its backtracking limits).
-    std::optional<std::vector<RegexMatch>> Search(const SearchedText& text) const;
+    // The number of capturing groups; 0 when the pattern did not compile.
+    int GroupCount() const;
+    // The matches in `text` (only the first unless global), as RegexMatches
+    // keeps them: GroupCount() + 1 spans for each, in bytes of the text. After
+    // an empty match the search goes on one character further. None when the
+    // pattern did not compile or the engine gave up (its backtracking limits).
+    std::optional<std::vector<ByteSpan>> Search(const SearchedText& text) const;
 
   private:
     struct Code;

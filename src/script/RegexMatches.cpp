@@ -4,27 +4,29 @@
 
 namespace mvaddr {
 
-RegexMatches::RegexMatches(std::shared_ptr<const SearchedText> subject,
-                           std::vector<RegexMatch> matches)
-    : subject_(std::move(subject)), matches_(std::move(matches)) {}
+RegexMatches::RegexMatches(Text subject, int groups, std::vector<ByteSpan> spans)
+    : subject_(std::move(subject)),
+      groups_(groups),
+      count_(static_cast<int>(spans.size() / static_cast<std::size_t>(groups + 1))),
+      spans_(std::move(spans)) {}
 
 int RegexMatches::GroupCount(int index) const {
-    if (index < 0 || index >= Count()) {
-        return 0;
-    }
-    return static_cast<int>(matches_[static_cast<std::size_t>(index)].size()) - 1;
+    return index >= 0 && index < count_ ? groups_ : 0;
 }
 
 std::optional<ByteSpan> RegexMatches::Span(int index, int group) const {
-    if (index < 0 || index >= Count() || group < 0 || group > GroupCount(index)) {
+    if (index < 0 || index >= count_ || group < 0 || group > groups_) {
         return std::nullopt;
     }
-    return matches_[static_cast<std::size_t>(index)][static_cast<std::size_t>(group)];
+    const ByteSpan span =
+        spans_[static_cast<std::size_t>(index) * static_cast<std::size_t>(groups_ + 1) +
+               static_cast<std::size_t>(group)];
+    return span.TookPart() ? std::optional<ByteSpan>(span) : std::nullopt;
 }
 
 Text RegexMatches::TextOf(ByteSpan span) const {
-    return Subject().substr(static_cast<std::size_t>(span.start),
-                            static_cast<std::size_t>(span.end - span.start));
+    return subject_.substr(static_cast<std::size_t>(span.start),
+                           static_cast<std::size_t>(span.end - span.start));
 }
 
 }  // namespace mvaddr

@@ -1,36 +1,36 @@
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <vector>
 
-#include "script/SearchedText.h"
 #include "text/Text.h"
 
 namespace mvaddr {
 
-// Where a match or a group lies in the searched text, in bytes from 0.
+// Where a match or a group lies in the searched text, in bytes from 0; a
+// group that took no part lies Nowhere(). A plain pair, so that an array of
+// them grows by copying memory.
 struct ByteSpan {
-    int start = 0;
-    int end = 0;
+    int start;
+    int end;
+
+    static constexpr ByteSpan Nowhere() { return {-1, -1}; }
+    bool TookPart() const { return start >= 0; }
 };
 
-// One match: the span of the whole match first, then one per capturing group
-// of the pattern in order; a group that took no part has no span.
-using RegexMatch = std::vector<std::optional<ByteSpan>>;
-
-// The matches one search found in one text. Immutable once made, so copies of
-// a regular-expression object can share it.
+// The matches one search found in one text, kept in one array: for each
+// match, in the order found, the span of the whole match and then one per
+// capturing group of the pattern. Immutable once made, so copies of a
+// regular-expression object can share it.
 class RegexMatches {
   public:
-    RegexMatches(std::shared_ptr<const SearchedText> subject, std::vector<RegexMatch> matches);
+    // `spans` holds groups + 1 spans for each match.
+    RegexMatches(Text subject, int groups, std::vector<ByteSpan> spans);
 
     // The searched text.
-    const Text& Subject() const { return subject_->Bytes(); }
-    // The matches in the order found.
-    const std::vector<RegexMatch>& Items() const { return matches_; }
+    const Text& Subject() const { return subject_; }
     // The number of matches.
-    int Count() const { return static_cast<int>(matches_.size()); }
+    int Count() const { return count_; }
     // The number of groups of match `index` (from 0); 0 when there is no such match.
     int GroupCount(int index) const;
     // The span of group `group` (0 for the whole match) of match `index` (from
@@ -40,8 +40,10 @@ class RegexMatches {
     Text TextOf(ByteSpan span) const;
 
   private:
-    std::shared_ptr<const SearchedText> subject_;
-    std::vector<RegexMatch> matches_;
+    Text subject_;
+    int groups_;
+    int count_;
+    std::vector<ByteSpan> spans_;
 };
 
 }  // namespace mvaddr

@@ -9,6 +9,17 @@
 #include "text/TextBetween.h"
 
 namespace mvaddr {
+namespace {
+
+// The UTF-16 form of the text is let go of here, before the matches take
+// their copy of the text, so that the two are never held at once.
+std::optional<std::vector<ByteSpan>> SearchUnits(const RegexExpression& expression,
+                                                 const Text& text) {
+    const SearchedText searched(text);
+    return expression.Search(searched);
+}
+
+}  // namespace
 
 RegexObject::RegexObject() : comShare_(std::in_place) {}
 
@@ -37,12 +48,12 @@ bool RegexObject::Execute(const Text& pattern, const Text& text, bool caseSensit
     const RegexOptions options{!caseSensitive, multiLine, global};
     expression_ = std::make_shared<const RegexExpression>(
         quoteMark ? ExpandQuoteTokens(pattern) : pattern, options);
-    auto searched = std::make_shared<const SearchedText>(text);
-    auto found = expression_->Search(*searched);
+    std::optional<std::vector<ByteSpan>> found = SearchUnits(*expression_, text);
     if (!found) {
         return false;
     }
-    matches_ = std::make_shared<const RegexMatches>(std::move(searched), std::move(*found));
+    matches_ = std::make_shared<const RegexMatches>(text.substr(0, text.find('\0')),
+                                                    expression_->GroupCount(), std::move(*found));
     return true;
 }
 

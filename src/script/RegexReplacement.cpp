@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 
 namespace mvaddr {
 namespace {
@@ -39,12 +40,12 @@ GroupReference GroupAfterDollar(const Text& replacement, std::size_t at, int gro
 
 class Expander {
   public:
-    Expander(const RegexMatches& matches, const RegexMatch& match, Text* out)
+    Expander(const RegexMatches& matches, int match, Text* out)
         : matches_(matches), match_(match), out_(*out) {}
 
     // Appends the replacement for this match.
     void Expand(const Text& replacement) {
-        const int groupCount = static_cast<int>(match_.size()) - 1;
+        const int groupCount = matches_.GroupCount(match_);
         for (std::size_t at = 0; at < replacement.size(); ++at) {
             if (replacement[at] != '$' || at + 1 == replacement.size()) {
                 out_ += replacement[at];
@@ -75,17 +76,17 @@ class Expander {
 
   private:
     const Text& Subject() const { return matches_.Subject(); }
-    ByteSpan Whole() const { return *match_[0]; }
+    ByteSpan Whole() const { return *matches_.Span(match_, 0); }
 
     void AppendGroup(int group) {
-        const auto& span = match_[static_cast<std::size_t>(group)];
+        const std::optional<ByteSpan> span = matches_.Span(match_, group);
         if (span) {
             out_ += matches_.TextOf(*span);
         }
     }
 
     const RegexMatches& matches_;
-    const RegexMatch& match_;
+    const int match_;
     Text& out_;
 };
 
@@ -96,8 +97,8 @@ Text ReplaceMatches(const RegexMatches& matches, const Text& replacement) {
     const Text& subject = matches.Subject();
     Text out;
     std::size_t copied = 0;
-    for (const RegexMatch& match : matches.Items()) {
-        const ByteSpan whole = *match[0];
+    for (int match = 0; match < matches.Count(); ++match) {
+        const ByteSpan whole = *matches.Span(match, 0);
         const auto start = static_cast<std::size_t>(whole.start);
         if (start > copied) {
             out.append(subject, copied, start - copied);

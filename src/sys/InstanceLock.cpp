@@ -9,8 +9,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "sys/CallbackThread.h"
@@ -131,6 +133,8 @@ Finding AwaitHolderAnswer(int fd, Clock::time_point deadline) {
 
 struct InstanceLock::Impl {
     std::function<void()> onShowRequest;
+    // The name of the first Take and its outcome: a lock takes one name once.
+    std::optional<std::pair<Text, Outcome>> firstTake;
     int listenFd = -1;
     int wakeFd = -1;
     int holderFd = -1;
@@ -282,6 +286,16 @@ std::string InstanceLock::SocketName(const Text& name) {
 }
 
 InstanceLock::Outcome InstanceLock::Take(const Text& name) {
+    if (impl_->firstTake) {
+        const auto& [firstName, outcome] = *impl_->firstTake;
+        return firstName == name ? outcome : Outcome::Unavailable;
+    }
+    const Outcome outcome = TakeOnce(name);
+    impl_->firstTake.emplace(name, outcome);
+    return outcome;
+}
+
+InstanceLock::Outcome InstanceLock::TakeOnce(const Text& name) {
     const SocketAddress address = AddressOf(name);
     const Clock::time_point deadline = Clock::now() + kFindHolderLimit;
     while (true) {

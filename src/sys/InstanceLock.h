@@ -39,6 +39,9 @@ class InstanceLock {
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
+    // A lock takes a name once: a later Take gives the first one's outcome
+    // for the same name and Unavailable for another, and changes nothing
+    // (the name stays held, or the holder connected).
     Outcome Take(const Text& name);
     // The abstract socket name (without its leading zero byte) that stands
     // for `name` for this user. A name too long for the address is replaced
@@ -49,6 +52,8 @@ class InstanceLock {
     bool RequestShow();
 
   private:
+    Outcome TakeOnce(const Text& name);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -1,12 +1,14 @@
 #include "sys/ProcessListing.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "text/CodePage.h"
@@ -18,6 +20,8 @@ namespace {
 // The kernel marks the link of an executable that was removed after the
 // start.
 constexpr std::string_view kDeletedMark = " (deleted)";
+// The kernel keeps this many bytes of a command name.
+constexpr std::size_t kCommandNameMaxBytes = 15;
 
 std::optional<ProcessId> ParseProcessId(const char* name) {
     const std::string_view digits(name);
@@ -35,8 +39,21 @@ std::string ReadLink(const std::string& path) {
     if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size()) {
         return {};
     }
-    std::string target(buffer.data(), static_cast<std::size_t>(length));
-    if (target.ends_with(kDeletedMark)) {
+    return std::string(buffer.data(), static_cast<std::size_t>(length));
+}
+
+// Is the file behind the link `exeLink` removed (no name links to it)?
+bool IsRemoved(const std::string& exeLink) {
+    struct stat file {};
+    return stat(exeLink.c_str(), &file) == 0 && file.st_nlink == 0;
+}
+
+// The path of the executable that the link `exeLink` (/proc/PID/exe) names.
+// The kernel's mark goes only where the file is really gone: a file may
+// itself be named so.
+std::string ExecutablePath(const std::string& exeLink) {
+    std::string target = ReadLink(exeLink);
+    if (target.ends_with(kDeletedMark) && IsRemoved(exeLink)) {
         target.resize(target.size() - kDeletedMark.size());
     }
     return target;
@@ -47,17 +64,39 @@ std::string FileNamePart(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// How many bytes at the end of `text` are the start of a UTF-8 character
+// whose other bytes are missing.
+std::size_t PartialCharacterBytes(std::string_view text) {
+    for (std::size_t back = 1; back <= std::min<std::size_t>(3, text.size()); ++back) {
+        const auto byte = static_cast<unsigned char>(text[text.size() - back]);
+        if ((byte & 0xC0) == 0x80) {
+            continue;  // a continuation byte: its lead byte comes before it
+        }
+        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return length > back ? back : 0;
+    }
+    return 0;
+}
+
+// The kernel's command name, all of it (it may hold a line feed), without
+// the line feed the kernel adds. A name that fills the kernel's bytes was
+// cut there, maybe inside a character, which is then dropped.
 std::string CommandName(const std::string& procDir) {
-    std::ifstream comm(procDir + "/comm");
-    std::string name;
-    std::getline(comm, name);
+    std::ifstream comm(procDir + "/comm", std::ios::binary);
+    std::string name{std::istreambuf_iterator<char>(comm), std::istreambuf_iterator<char>()};
+    if (name.ends_with('\n')) {
+        name.pop_back();
+    }
+    if (name.size() == kCommandNameMaxBytes) {
+        name.resize(name.size() - PartialCharacterBytes(name));
+    }
     return name;
 }
 
 // "" when the process has ended meanwhile or has no name at all.
 Text ExecutableNameOf(ProcessId id) {
     const std::string procDir = "/proc/" + std::to_string(id);
-    std::string name = FileNamePart(ReadLink(procDir + "/exe"));
+    std::string name = FileNamePart(ExecutablePath(procDir + "/exe"));
     if (name.empty()) {
         name = CommandName(procDir);
     }
@@ -112,7 +151,7 @@ ProcessId CurrentProcessId() {
 }
 
 Text OwnExecutablePath() {
-    return Utf8ToAnsi(ReadLink("/proc/self/exe"));
+    return Utf8ToAnsi(ExecutablePath("/proc/self/exe"));
 }
 
 Text ExecutableFileName(const Text& path) {

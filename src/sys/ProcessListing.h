@@ -16,9 +16,11 @@ struct ProcessEntry {
 };
 
 // The running processes from /proc, by ascending id. The executable name is
-// the file name of /proc/PID/exe; where that link cannot be read (another
-// user's process, a kernel thread) it is the kernel's command name from
-// /proc/PID/comm, which holds at most the first 15 bytes of that file name.
+// the file name of /proc/PID/exe, without the kernel's " (deleted)" only
+// when that file was removed; where that link cannot be read (another
+// user's process, a zombie, a kernel thread) it is the kernel's command name
+// from /proc/PID/comm, read whole: at most the first 15 bytes of that file
+// name, less a character the 15 bytes cut.
 std::vector<ProcessEntry> ListProcesses();
 
 // Is `listed` the whole name `sought`? With `caseCounts` false, ASCII letters

@@ -49,18 +49,6 @@ std::string_view UpToZero(const Text& text) {
     return std::string_view(text).substr(0, text.find('\0'));
 }
 
-Text Encode(std::u16string_view units, int codePage) {
-    if (units.empty()) {
-        return {};
-    }
-    std::optional<Text> bytes = EncodeInChunks(units, codePage);
-    if (!bytes) {
-        return {};
-    }
-    bytes->resize(std::min(bytes->find('\0'), bytes->size()));
-    return std::move(*bytes);
-}
-
 // The longest run the normaliser takes: its output, up to three times the
 // run, must have an int32_t length.
 constexpr std::size_t kMaxNormalizedRun = std::numeric_limits<int32_t>::max() / 3;
@@ -85,20 +73,39 @@ std::u16string NormalizeRun(const UNormalizer2* nfc, std::u16string_view run) {
     return composed;
 }
 
-// Composes each base character with the combining marks that follow it. A
-// character without such marks is kept as it is: normalising the whole text
-// would also swap singletons, such as the compatibility ideograph U+F92C
-// (936's own FD 9C), for their canonical twins.
-std::u16string Precompose(std::u16string_view units) {
+// How many units at the start of `units` are composed (NFC) already, up to a
+// point where composition starts afresh; the normaliser's quick check, so
+// that a text that needs nothing is neither copied nor walked character by
+// character.
+std::size_t ComposedStart(const UNormalizer2* nfc, std::u16string_view units) {
+    if (units.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) {
+        return 0;  // too long for one check: every character is looked at
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t composed =
+        unorm2_spanQuickCheckYes(nfc, units.data(), static_cast<int32_t>(units.size()), &status);
+    return U_FAILURE(status) ? 0 : static_cast<std::size_t>(composed);
+}
+
+// Composes each base character with the combining marks that follow it;
+// nullopt when there is nothing to compose. A character without such marks
+// is kept as it is: normalising the whole text would also swap singletons,
+// such as the compatibility ideograph U+F92C (936's own FD 9C), for their
+// canonical twins.
+std::optional<std::u16string> Precompose(std::u16string_view units) {
     UErrorCode status = U_ZERO_ERROR;
     const UNormalizer2* nfc = unorm2_getNFCInstance(&status);
     if (U_FAILURE(status)) {
-        return std::u16string(units);
+        return std::nullopt;
     }
     const std::size_t length = units.size();
+    std::size_t runStart = ComposedStart(nfc, units);
+    if (runStart == length) {
+        return std::nullopt;
+    }
     std::u16string result;
     result.reserve(length);
-    std::size_t runStart = 0;
+    result.append(units.substr(0, runStart));
     while (runStart < length) {
         std::size_t runEnd = runStart;
         UChar32 c = 0;
@@ -123,13 +130,41 @@ std::u16string Precompose(std::u16string_view units) {
     return result;
 }
 
+Text EncodeAsIs(std::u16string_view units, int codePage) {
+    if (units.empty()) {
+        return {};
+    }
+    std::optional<Text> bytes = EncodeInChunks(units, codePage);
+    if (!bytes) {
+        return {};
+    }
+    bytes->resize(std::min(bytes->find('\0'), bytes->size()));
+    return std::move(*bytes);
+}
+
+// Units to `codePage`. Into code page 936, where the system's texts live, a
+// base character and its combining marks become the one character the code
+// page has for them (as NFC composes them), whichever form they came in.
+Text Encode(std::u16string_view units, int codePage) {
+    if (codePage == kAnsiCodePage || codePage == kGbkCodePage) {
+        if (const std::optional<std::u16string> composed = Precompose(units)) {
+            return EncodeAsIs(*composed, codePage);
+        }
+    }
+    return EncodeAsIs(units, codePage);
+}
+
+bool IsPlainAsciiText(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return IsPlainAscii(static_cast<unsigned char>(c)); });
+}
+
 }  // namespace
 
 std::u16string TextToUnits(const Text& text) {
     return EmptyWhenOutOfMemory([&text]() -> std::u16string {
         const std::string_view source = UpToZero(text);
-        if (std::all_of(source.begin(), source.end(),
-                        [](char c) { return IsPlainAscii(static_cast<unsigned char>(c)); })) {
+        if (IsPlainAsciiText(source)) {
             return std::u16string(source.begin(), source.end());
         }
         return DecodeInChunks(source, kGbkCodePage).value_or(std::u16string());
@@ -142,7 +177,7 @@ Text UnitsToText(std::u16string_view units) {
         if (std::all_of(units.begin(), units.end(), IsPlainAscii)) {
             return Text(units.begin(), units.end());
         }
-        return Encode(Precompose(units), kGbkCodePage);
+        return Encode(units, kGbkCodePage);
     });
 }
 
@@ -173,7 +208,14 @@ Text Utf16ToCodePage(const ByteSet& utf16, int codePage) {
 }
 
 Text Utf8ToAnsi(const Text& utf8) {
-    return Utf16ToCodePage(CodePageToUtf16(utf8), kGbkCodePage);
+    return EmptyWhenOutOfMemory([&utf8]() -> Text {
+        const std::string_view source = UpToZero(utf8);
+        if (IsPlainAsciiText(source)) {
+            return Text(source);
+        }
+        const std::optional<std::u16string> units = DecodeInChunks(source, kUtf8CodePage);
+        return units ? Encode(*units, kGbkCodePage) : Text();
+    });
 }
 
 Text AnsiToUtf8(const Text& text) {

@@ -20,10 +20,11 @@ inline constexpr int kUtf8CodePage = 65001;
 // an error. An unknown code page gives an empty result. Texts of any length
 // convert; one whose result the process has no memory for gives an empty
 // result too (an empty byte set, without closing zero), never an exception.
+// Every conversion into code page 936 first composes each base character
+// with the combining marks after it, as NFC does ("e" and U+0301 give "é",
+// which 936 has); a character without marks stays as it is.
 
 ByteSet TextToUtf16(const Text& text, bool withoutClosingZero = false);
-// Also precomposes a base character and a combining mark where a single
-// character exists for them.
 Text Utf16ToText(const ByteSet& utf16);
 ByteSet CodePageToUtf16(const Text& text, int codePage = kUtf8CodePage);
 Text Utf16ToCodePage(const ByteSet& utf16, int codePage = kAnsiCodePage);
@@ -35,8 +36,7 @@ Text AnsiToUtf8(const Text& text);
 
 // The same crossings for code that works on UTF-16 strings in memory (no
 // closing zero, native byte order): a code page 936 text as units, and units
-// back to code page 936, precomposed as Utf16ToText does. Plain ASCII crosses
-// without a converter.
+// back to code page 936. Plain ASCII crosses without a converter.
 std::u16string TextToUnits(const Text& text);
 Text UnitsToText(std::u16string_view units);
 

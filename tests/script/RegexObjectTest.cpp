@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "text/TextBetween.h"
 
@@ -270,6 +271,22 @@ TEST(RegexObject, PositionsCountBytesFromZero) {
          "\x80"
          "a",
          1, 0, "a", 1},
+        {"euro sign before a double-byte character", "a", "\x80" + kZhong + "a", 1, 0, "a", 3},
+        {"group looking ahead past its match", "a(?=(a*b))", kZhong + "aab", 1, 1, "ab", 3},
+        {"match inside the group before it", "a(?=(a*b))", kZhong + "aab", 2, 0, "a", 3},
+        {"its group", "a(?=(a*b))", kZhong + "aab", 2, 1, "b", 4},
+        {"outer of nested groups", "((a)(b))c", kZhong + "x" + kZhong + "abc", 1, 1, "ab", 5},
+        {"inner of nested groups", "((a)(b))c", kZhong + "x" + kZhong + "abc", 1, 3, "b", 6},
+        {"after a long ASCII run", "k", kZhong + "0123456789abcdefghij" + kZhong + "k", 1, 0, "k",
+         24},
+        {"inside a long ASCII run", "j", kZhong + "0123456789abcdefghij" + kZhong + "k", 1, 0, "j",
+         21},
+        {"empty match at the end", "$", kZhong + "a", 1, 0, "", 3},
+        {"after a lone lead byte", "b",
+         "\x81"
+         "9" +
+             kZhong + "b",
+         1, 0, "b", 4},
     };
     for (const auto& c : cases) {
         RegexObject regex;
@@ -293,6 +310,36 @@ TEST(RegexObject, MalformedBytesKeepTheirPlace) {
     EXPECT_EQ(regex.GroupText(2, 1, &position), "22");
     EXPECT_EQ(position, 6);
     EXPECT_EQ(regex.Replace("<$&>"), Text("\x81") + "9<a1>" + "\xFF" + "<b22>" + "\xA1");
+}
+
+TEST(RegexObject, PositionsHoldThroughALongMixedText) {
+    // Words among double-byte characters, one-byte euro signs and lone lead
+    // bytes, each put where the test knows its byte position.
+    Text text;
+    std::vector<int> wordPositions;
+    for (int word = 0; word < 3000; ++word) {
+        if (word % 3 == 0) {
+            text += kZhong;
+        }
+        if (word % 7 == 0) {
+            text += "\x80";
+        }
+        if (word % 11 == 0) {
+            text += "\x81:";
+        }
+        wordPositions.push_back(static_cast<int>(text.size()));
+        text += "w" + std::to_string(word) + (word % 5 == 0 ? " " + kZhong + kZhong : " ");
+    }
+    RegexObject regex;
+    ASSERT_TRUE(regex.Execute("w(\\d+)", text));
+    ASSERT_EQ(regex.MatchCount(), 3000);
+    for (int word = 0; word < 3000; ++word) {
+        int position = -1;
+        EXPECT_EQ(regex.MatchText(word + 1, &position), "w" + std::to_string(word));
+        EXPECT_EQ(position, wordPositions[static_cast<std::size_t>(word)]) << "word " << word;
+        EXPECT_EQ(regex.GroupText(word + 1, 1, &position), std::to_string(word));
+        EXPECT_EQ(position, wordPositions[static_cast<std::size_t>(word)] + 1) << "word " << word;
+    }
 }
 
 TEST(RegexObject, TextEndsAtItsFirstZeroByte) {

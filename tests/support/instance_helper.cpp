@@ -13,7 +13,7 @@
 #include <string>
 
 #include "TestWindow.h"
-#include "sys/SingleInstance.h"
+#include "sysui/SingleInstance.h"
 
 namespace {
 

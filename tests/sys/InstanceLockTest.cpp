@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <filesystem>
 #include <future>
 #include <thread>
 #include <vector>
@@ -18,6 +19,24 @@ namespace {
 
 using Outcome = InstanceLock::Outcome;
 using test::NameSquatter;
+
+}  // namespace
+
+void PrintTo(InstanceLock::Outcome outcome, std::ostream* out) {
+    switch (outcome) {
+        case Outcome::Taken:
+            *out << "Taken";
+            break;
+        case Outcome::HeldByAnother:
+            *out << "HeldByAnother";
+            break;
+        case Outcome::Unavailable:
+            *out << "Unavailable";
+            break;
+    }
+}
+
+namespace {
 
 Text UniqueName(const std::string& what) {
     return "lock-test." + std::to_string(getpid()) + "." + what;
@@ -185,6 +204,59 @@ class HolderProcess {
     int end_[2] = {-1, -1};
     bool ready_ = false;
 };
+
+// The descriptors this process has open.
+std::size_t OpenDescriptors() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator("/proc/self/fd")) {
+        ++count;
+    }
+    return count;
+}
+
+// The lock that holds `name` still answers later starts and passes their
+// show requests on to `asked`.
+void ExpectTheHoldAnswers(const Text& name, std::future<void> asked) {
+    AskHolderToShow(name);
+    EXPECT_EQ(asked.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+}
+
+TEST(InstanceLockTest, ASecondTakeOfTheSameNameKeepsTheHold) {
+    const Text name = UniqueName("again");
+    std::promise<void> asked;
+    InstanceLock holder([&asked] { asked.set_value(); });
+    ASSERT_EQ(holder.Take(name), Outcome::Taken);
+    EXPECT_EQ(holder.Take(name), Outcome::Taken);
+    ExpectTheHoldAnswers(name, asked.get_future());
+}
+
+TEST(InstanceLockTest, ASecondTakeOfAnotherNameIsRefusedAndTheFirstHoldGoesOn) {
+    const Text name = UniqueName("first");
+    const Text other = UniqueName("second");
+    std::promise<void> asked;
+    InstanceLock holder([&asked] { asked.set_value(); });
+    ASSERT_EQ(holder.Take(name), Outcome::Taken);
+    EXPECT_EQ(holder.Take(other), Outcome::Unavailable);
+    ExpectTheHoldAnswers(name, asked.get_future());
+    InstanceLock next([] {});
+    EXPECT_EQ(next.Take(other), Outcome::Taken);
+}
+
+TEST(InstanceLockTest, ASecondTakeAfterFindingTheHolderLeaksNoDescriptor) {
+    const Text name = UniqueName("found-twice");
+    HolderProcess holder(name, Ending::Exit);
+    ASSERT_TRUE(holder.Ready());
+    const std::size_t before = OpenDescriptors();
+    {
+        InstanceLock later([] {});
+        ASSERT_EQ(later.Take(name), Outcome::HeldByAnother);
+        EXPECT_EQ(later.Take(name), Outcome::HeldByAnother);
+        EXPECT_EQ(later.Take(UniqueName("elsewhere")), Outcome::Unavailable);
+        EXPECT_TRUE(later.RequestShow());
+    }
+    EXPECT_EQ(OpenDescriptors(), before);
+}
 
 // Starts that come while the holder ends, spread over its first 2 ms of
 // ending: whichever of them meets the holder on its way out must go on to

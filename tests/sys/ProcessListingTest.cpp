@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -83,6 +86,76 @@ TEST(ProcessIdByNameTest, FindsAProcessWhoseExecutableWasRemoved) {
     NamedSleeper sleeper("MvRemovedProbe");
     sleeper.RemoveExecutable();
     EXPECT_EQ(ProcessIdByName("MvRemovedProbe"), sleeper.Id());
+}
+
+// A live executable whose file name itself ends in " (deleted)" keeps it;
+// one whose file is gone is listed without the mark the kernel adds.
+TEST(ProcessIdByNameTest, KeepsADeletedMarkThatIsPartOfTheFileName) {
+    NamedSleeper live("MvFake (deleted)");
+    EXPECT_EQ(ProcessIdByName("MvFake (deleted)"), live.Id());
+    EXPECT_EQ(ProcessIdByName("MvFake"), 0u);
+
+    NamedSleeper gone("MvGone (deleted)");
+    gone.RemoveExecutable();
+    EXPECT_EQ(ProcessIdByName("MvGone (deleted)"), gone.Id());
+}
+
+// A child that names itself `commandName` and ends, unreaped: a zombie, whose
+// executable link cannot be read, so its name comes from comm.
+class NamedZombie {
+  public:
+    explicit NamedZombie(const std::string& commandName) {
+        pid_ = fork();
+        if (pid_ == 0) {
+            prctl(PR_SET_NAME, commandName.c_str());
+            _exit(0);
+        }
+        siginfo_t info{};
+        ended_ = pid_ > 0 && waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOWAIT) == 0;
+    }
+    ~NamedZombie() {
+        if (pid_ > 0) {
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    NamedZombie(const NamedZombie&) = delete;
+    NamedZombie& operator=(const NamedZombie&) = delete;
+
+    bool Ended() const { return ended_; }
+    // Its name as the listing gives it; "(unlisted)" when it is not listed.
+    Text ListedName() const {
+        for (const ProcessEntry& process : ListProcesses()) {
+            if (process.id == static_cast<ProcessId>(pid_)) {
+                return process.executableName;
+            }
+        }
+        return "(unlisted)";
+    }
+
+  private:
+    pid_t pid_ = -1;
+    bool ended_ = false;
+};
+
+TEST(ProcessListingTest, ReadsACommandNameWholeAndDropsACharacterTheKernelCut) {
+    const struct {
+        std::string commandName;  // UTF-8, as the process sets it
+        std::string listedUtf8;   // what the listing gives, before code page 936
+    } cases[] = {
+        {"zz\nnl", "zz\nnl"},
+        // The kernel keeps 15 bytes: "ab", four whole characters and the
+        // first byte of 长.
+        {"ab\xE4\xB8\xAD\xE6\x96\x87\xE9\x9D\x9E\xE5\xB8\xB8\xE9\x95\xBF",
+         "ab\xE4\xB8\xAD\xE6\x96\x87\xE9\x9D\x9E\xE5\xB8\xB8"},
+        // 15 bytes that end on a whole character stay as they are.
+        {"abc\xE4\xB8\xAD\xE6\x96\x87\xE9\x9D\x9E\xE5\xB8\xB8",
+         "abc\xE4\xB8\xAD\xE6\x96\x87\xE9\x9D\x9E\xE5\xB8\xB8"},
+    };
+    for (const auto& c : cases) {
+        NamedZombie zombie(c.commandName);
+        ASSERT_TRUE(zombie.Ended());
+        EXPECT_EQ(zombie.ListedName(), Utf8ToAnsi(c.listedUtf8)) << c.commandName;
+    }
 }
 
 TEST(ProcessIdByNameTest, NoProcessRunsAnUnknownExecutable) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "../support/MemoryLimitedChild.h"
+#include "text/ChunkedConversion.h"
 
 namespace mvaddr {
 namespace {
@@ -68,7 +69,7 @@ TEST(Utf16ToCodePage, TargetsTheGivenCodePage) {
     EXPECT_EQ(Utf16ToCodePage(Bytes({0x2D, 0x4E, 0, 0})), "\xD6\xD0");
     EXPECT_EQ(Utf16ToCodePage(Bytes({0x2D, 0x4E, 0, 0}), kUtf8CodePage), "\xE4\xB8\xAD");
     EXPECT_EQ(Utf16ToCodePage(Bytes({0x61, 0, 0, 0, 0x62, 0}), kUtf8CodePage), "a");
-    // No precomposition outside Utf16ToText.
+    // Only a conversion into code page 936 precomposes.
     EXPECT_EQ(Utf16ToCodePage(Bytes({0x65, 0, 0x01, 0x03}), kUtf8CodePage), "e\xCC\x81");
     EXPECT_EQ(Utf16ToCodePage(Bytes({0x61, 0}), 4242), "");
 }
@@ -114,6 +115,40 @@ ByteSet Utf16Of(const std::u16string& units) {
         bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
     }
     return bytes;
+}
+
+// Every conversion into code page 936 composes a base character with the
+// marks after it, as Utf16ToText does, and keeps a character without marks.
+TEST(CodePage, ConversionsInto936Precompose) {
+    const struct {
+        const char* what;
+        std::u16string units;
+        Text expected;
+    } cases[] = {
+        {"e and combining acute", u"e\u0301", "\xA8\xA6"},
+        // Pinyin with its tone marks: a with caron, u with diaeresis and acute.
+        {"pinyin tone marks", u"a\u030Cu\u0308\u0301", "\xA8\xA3\xA8\xB6"},
+        {"two marks, of which one composes", u"a\u0301\u0316x", "\xA8\xA2?x"},
+        {"compatibility ideograph", u"\uF92C", "\xFD\x9C"},
+        {"ideograph, then a composed pair", u"\uF92Ce\u0301a", "\xFD\x9C\xA8\xA6\x61"},
+        {"a lone mark", u"\u0301", "?"},
+        {"already composed", u"\u00E9\u4E2D", "\xA8\xA6\xD6\xD0"},
+    };
+    for (const auto& c : cases) {
+        const std::string utf8 = Utf16ToCodePage(Utf16Of(c.units), kUtf8CodePage);
+        EXPECT_EQ(Utf8ToAnsi(utf8), c.expected) << c.what;
+        EXPECT_EQ(Utf16ToCodePage(Utf16Of(c.units), kGbkCodePage), c.expected) << c.what;
+        EXPECT_EQ(Utf16ToCodePage(Utf16Of(c.units)), c.expected) << c.what;
+        EXPECT_EQ(Utf16ToText(Utf16Of(c.units)), c.expected) << c.what;
+        EXPECT_EQ(UnitsToText(c.units), c.expected) << c.what;
+    }
+}
+
+// A mark that the conversion's chunks put apart from its base character
+// still composes with it.
+TEST(CodePage, PrecomposesAcrossAChunkBoundary) {
+    const Text before(kConversionChunk - 1, 'a');
+    EXPECT_TRUE(Utf8ToAnsi(before + "e\xCC\x81") == before + "\xA8\xA6");
 }
 
 // Up to 7 MB per text, so the conversions cross many chunk boundaries, some

@@ -1,4 +1,4 @@
-#include "sys/OwnedMessageBox.h"
+#include "sysui/OwnedMessageBox.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -1,4 +1,4 @@
-#include "sys/SingleInstance.h"
+#include "sysui/SingleInstance.h"
 
 #include <cstdlib>
 #include <memory>
@@ -6,9 +6,9 @@
 
 #include "sys/BringWindowToFront.h"
 #include "sys/InstanceLock.h"
-#include "sys/OwnedMessageBox.h"
 #include "sys/ProcessListing.h"
 #include "sys/WindowSearch.h"
+#include "sysui/OwnedMessageBox.h"
 #include "text/TextOps.h"
 
 namespace mvaddr {

@@ -1,4 +1,4 @@
-#include "sys/OwnedMessageBox.h"
+#include "sysui/OwnedMessageBox.h"
 
 #include <unistd.h>
 #include <QAbstractButton>

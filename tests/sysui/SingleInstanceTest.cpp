@@ -1,4 +1,4 @@
-#include "sys/SingleInstance.h"
+#include "sysui/SingleInstance.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
