@@ -56,20 +56,19 @@ ChildCall StartInChild(const std::string& display, const std::function<bool()>& 
     return child;
 }
 
-// The time the child took when it ended with 0 within `timeout`; nullopt
-// when it failed or still ran (it is then killed).
-std::optional<milliseconds> TimeOf(const ChildCall& child, milliseconds timeout) {
+// True when the child ended with 0 within `timeout`; a child that still
+// runs then is killed.
+bool EndsWellWithin(const ChildCall& child, milliseconds timeout) {
     int status = 0;
     while (waitpid(child.pid, &status, WNOHANG) != child.pid) {
         if (Since(child.start) > timeout) {
             kill(child.pid, SIGKILL);
             waitpid(child.pid, nullptr, 0);
-            return std::nullopt;
+            return false;
         }
         std::this_thread::sleep_for(10ms);
     }
-    const bool passed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return passed ? std::optional<milliseconds>(Since(child.start)) : std::nullopt;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // A socket that takes connections where an X display would, and never says
@@ -160,8 +159,7 @@ TEST(FailingDisplayTest, ServerThatNeverAnswersHoldsNothingPastItsBound) {
     for (std::size_t i = 0; i < children.size(); ++i) {
         const auto& [name, child] = children[i];
         const milliseconds bound = cases[i % std::size(cases)].bound + kSlack;
-        const auto took = TimeOf(child, bound);
-        EXPECT_TRUE(took.has_value())
+        EXPECT_TRUE(EndsWellWithin(child, bound))
             << name << " did not end well within " << bound.count() << " ms";
     }
 }
