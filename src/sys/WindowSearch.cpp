@@ -1,5 +1,6 @@
 #include "sys/WindowSearch.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "sys/DisplayConnection.h"
@@ -11,6 +12,10 @@
 namespace mvaddr {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// `process` is never 0: a window whose owner is unknown matches nothing.
 bool IsCandidate(DisplayConnection& display, WindowId window, ProcessId process) {
     const WindowShowState state = display.ShowState(window);
     return (state == WindowShowState::Shown || state == WindowShowState::Minimised) &&
@@ -32,26 +37,25 @@ bool FiltersAccept(DisplayConnection& display, WindowId window,
     return IsGiven(classFilter) && FindText(WindowClassName(display, window), *classFilter) != -1;
 }
 
-// The windows of one walk, refreshed whenever a walk has ended.
-class WindowWalk {
-  public:
-    explicit WindowWalk(DisplayConnection& display) : display_(display) {}
-
-    // The next window of the walk; 0 at the end of a walk (the next call
-    // starts a new one).
-    WindowId Next() {
-        if (next_ == windows_.size()) {
-            windows_ = display_.ClientWindowsTopFirst();
-            next_ = 0;
+// Waits between two walks until the server reports a change (but at least
+// kWalkPauseMinMs) or kWalkPauseMaxMs have passed, processing pending
+// messages meanwhile; never past the deadline.
+void PauseBetweenWalks(DisplayConnection& display, Clock::time_point deadline) {
+    const auto start = Clock::now();
+    const auto earliest = start + milliseconds(kWalkPauseMinMs);
+    const auto latest = std::min(start + milliseconds(kWalkPauseMaxMs), deadline);
+    bool changed = false;
+    while (display.IsOpen()) {
+        const auto now = Clock::now();
+        if (now >= latest || (changed && now >= earliest)) {
+            return;
         }
-        return next_ < windows_.size() ? windows_[next_++] : 0;
+        const auto until =
+            std::min(changed ? earliest : latest, now + milliseconds(kPendingMessagesEveryMs));
+        changed = display.WaitForChange(until) || changed;
+        ProcessPendingMessages();
     }
-
-  private:
-    DisplayConnection& display_;
-    std::vector<WindowId> windows_;
-    std::size_t next_ = 0;
-};
+}
 
 }  // namespace
 
@@ -62,25 +66,28 @@ ProcessId ProcessOfWindow(WindowId window) {
 
 WindowId FindProcessWindow(ProcessId process, const std::optional<Text>& titleFilter,
                            const std::optional<Text>& classFilter, std::optional<int> timeLimitMs) {
-    using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     const int limitMs = !timeLimitMs || *timeLimitMs == -1 ? kLongestWindowSearchMs : *timeLimitMs;
-    const auto limit = std::chrono::milliseconds(limitMs);
-    if (limitMs <= 0) {
+    if (limitMs <= 0 || process == 0) {
         return 0;
     }
-    DisplayConnection display;
-    if (!display.IsOpen()) {
-        return 0;
-    }
-    WindowWalk walk(display);
-    while (Clock::now() - start < limit) {
-        const WindowId window = walk.Next();
-        if (window != 0 && IsCandidate(display, window, process) &&
-            FiltersAccept(display, window, titleFilter, classFilter)) {
-            return window;
+    const auto deadline = start + milliseconds(limitMs);
+    DisplayConnection display(deadline);
+    display.WatchTopLevelWindows();
+    // The connection closes when the server breaks it or stays silent, and
+    // at the deadline.
+    while (display.IsOpen()) {
+        for (const WindowId window : display.ClientWindowsTopFirst()) {
+            if (!display.IsOpen()) {
+                return 0;
+            }
+            if (IsCandidate(display, window, process) &&
+                FiltersAccept(display, window, titleFilter, classFilter)) {
+                return window;
+            }
+            ProcessPendingMessages();
         }
-        ProcessPendingMessages();
+        PauseBetweenWalks(display, deadline);
     }
     return 0;
 }

@@ -11,7 +11,9 @@ class DisplayConnection;
 inline constexpr std::size_t kClassNameMaxBytes = 49;
 
 // The window's title (_NET_WM_NAME, else WM_NAME) in code page 936; "" when
-// it has none or it cannot be read.
+// it has none or it cannot be read. A title property longer than
+// kTextPropertyMaxBytes (1 MiB, DisplayConnection.h) is cut there, never
+// inside a character.
 Text WindowTitle(WindowId window);
 // The class part of the window's WM_CLASS in code page 936, at most
 // kClassNameMaxBytes bytes; "" when it has none.

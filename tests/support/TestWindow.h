@@ -10,12 +10,17 @@ struct WindowRequest {
     std::string title;  // UTF-8
     std::string className;
     // shown, minimised, hidden (never mapped) or withdrawn (shown, then
-    // hidden again)
+    // hidden again), optionally followed by options, each after a comma:
+    //   anonymous    no _NET_WM_PID is set
+    //   children=N   N subwindows are made inside the window
+    //   repeat=N     the title is the given one N times over
+    //   string       the title is in WM_NAME alone, as a STRING
     std::string state;
 };
 
-// Opens a top-level window of the calling process (_NET_WM_PID set) and
-// waits until the window manager has put it into the asked state.
+// Opens a top-level window of the calling process (_NET_WM_PID set unless
+// asked otherwise) and waits until the window manager, when one runs, has put
+// it into the asked state.
 Window OpenTestWindow(Display* display, const WindowRequest& request);
 
 // Reads and drops the events that have come in, so that they never pile up

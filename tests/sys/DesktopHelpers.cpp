@@ -4,6 +4,10 @@
 
 #include "Eventually.h"
 
+// After gtest: Xlib's macros (None, Bool) would clash with its names.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 namespace mvaddr::test {
 
 using namespace std::chrono_literals;
@@ -15,6 +19,20 @@ namespace {
 std::string SearchByTitle(const std::string& title, bool wait = false) {
     return std::string(wait ? "timeout 10 xdotool search --sync" : "xdotool search") +
            " --onlyvisible --name '^" + title + "$' 2>/dev/null | head -n 1";
+}
+
+// Runs `write` over a connection of its own and waits until the server has
+// done it.
+template <typename Write>
+void WithDisplay(Write write) {
+    ::Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        ADD_FAILURE() << "no display";
+        return;
+    }
+    write(display);
+    XSync(display, False);
+    XCloseDisplay(display);
 }
 
 }  // namespace
@@ -48,6 +66,34 @@ std::string PropertyText(WindowId window, const std::string& property) {
 bool IsMapped(WindowId window) {
     return CommandOutput("xwininfo -id " + std::to_string(window) + " 2>&1").find("IsViewable") !=
            std::string::npos;
+}
+
+WindowId RootWindowId() {
+    WindowId root = 0;
+    WithDisplay(
+        [&](::Display* display) { root = static_cast<WindowId>(DefaultRootWindow(display)); });
+    return root;
+}
+
+void SetProperty32(WindowId window, const std::string& property,
+                   const std::vector<WindowId>& values) {
+    // Xlib hands 32-bit values over as longs.
+    const std::vector<long> longs(values.begin(), values.end());
+    WithDisplay([&](::Display* display) {
+        XChangeProperty(display, static_cast<Window>(window),
+                        XInternAtom(display, property.c_str(), False), XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(longs.data()),
+                        static_cast<int>(longs.size()));
+    });
+}
+
+void SetStringProperty(WindowId window, const std::string& property, const std::string& text) {
+    WithDisplay([&](::Display* display) {
+        XChangeProperty(display, static_cast<Window>(window),
+                        XInternAtom(display, property.c_str(), False), XA_STRING, 8,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(text.data()),
+                        static_cast<int>(text.size()));
+    });
 }
 
 WindowId WaitForVisibleWindow(const std::string& title) {

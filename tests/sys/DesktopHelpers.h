@@ -25,6 +25,13 @@ HelperWindows OpenWindows(const std::vector<std::vector<std::string>>& windows);
 WindowId ActiveWindow();
 std::string PropertyText(WindowId window, const std::string& property);
 bool IsMapped(WindowId window);
+// The root window of the display.
+WindowId RootWindowId();
+// Writes a property of 32-bit values (type CARDINAL) onto the window.
+void SetProperty32(WindowId window, const std::string& property,
+                   const std::vector<WindowId>& values);
+// Writes a property of text (type STRING) onto the window.
+void SetStringProperty(WindowId window, const std::string& property, const std::string& text);
 
 // A visible window named exactly `title` (UTF-8) once one is there; 0 when
 // none came within 10 s.
