@@ -16,6 +16,7 @@
 #include <optional>
 #include <thread>
 
+#include "sys/Utf8Tail.h"
 #include "sys/XServerSocket.h"
 
 namespace mvaddr {
@@ -85,21 +86,6 @@ bool IsValidUtf8(const std::string& bytes) {
     return true;
 }
 
-// The bytes without a UTF-8 sequence that a cut left unfinished at their end.
-std::string WithoutPartialUtf8Tail(const std::string& bytes) {
-    std::size_t lead = bytes.size();
-    while (lead > 0 && bytes.size() - lead < 4 &&
-           (static_cast<unsigned char>(bytes[lead - 1]) & 0xC0) == 0x80) {
-        --lead;
-    }
-    if (lead == 0) {
-        return bytes;
-    }
-    const auto first = static_cast<unsigned char>(bytes[lead - 1]);
-    const std::size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
-    return lead - 1 + length > bytes.size() ? bytes.substr(0, lead - 1) : bytes;
-}
-
 std::string Latin1ToUtf8(const std::string& bytes) {
     std::string utf8;
     for (const char c : bytes) {
@@ -116,7 +102,7 @@ std::string Latin1ToUtf8(const std::string& bytes) {
 
 // UTF-8 text of a property, without a character its cut left unfinished.
 std::string Utf8Text(const std::string& bytes, bool cut) {
-    return cut ? WithoutPartialUtf8Tail(bytes) : bytes;
+    return cut ? bytes.substr(0, bytes.size() - PartialUtf8TailBytes(bytes)) : bytes;
 }
 
 // STRING properties are Latin-1 by the book, but many programs write UTF-8

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "sys/Utf8Tail.h"
 #include "text/CodePage.h"
 #include "text/TextOps.h"
 
@@ -64,20 +65,6 @@ std::string FileNamePart(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// How many bytes at the end of `text` are the start of a UTF-8 character
-// whose other bytes are missing.
-std::size_t PartialCharacterBytes(std::string_view text) {
-    for (std::size_t back = 1; back <= std::min<std::size_t>(3, text.size()); ++back) {
-        const auto byte = static_cast<unsigned char>(text[text.size() - back]);
-        if ((byte & 0xC0) == 0x80) {
-            continue;  // a continuation byte: its lead byte comes before it
-        }
-        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-        return length > back ? back : 0;
-    }
-    return 0;
-}
-
 // The kernel's command name, all of it (it may hold a line feed), without
 // the line feed the kernel adds. A name that fills the kernel's bytes was
 // cut there, maybe inside a character, which is then dropped.
@@ -88,7 +75,7 @@ std::string CommandName(const std::string& procDir) {
         name.pop_back();
     }
     if (name.size() == kCommandNameMaxBytes) {
-        name.resize(name.size() - PartialCharacterBytes(name));
+        name.resize(name.size() - PartialUtf8TailBytes(name));
     }
     return name;
 }
