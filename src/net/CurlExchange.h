@@ -27,6 +27,10 @@ class CurlExchange {
         SendFailed,  // resolving, connecting or sending failed
         NoResponse,  // the request went out but no complete header block came back
         ReadFailed,  // the headers arrived, the body was cut short or passed the limit
+        // The proxy answered the CONNECT of an https address's tunnel with a
+        // status other than 2xx, so the request never went out; TunnelAnswer
+        // holds that answer.
+        ProxyRefused,
     };
 
     // Initialises libcurl once per process; safe on any thread.
@@ -39,7 +43,8 @@ class CurlExchange {
     CurlExchange(const CurlExchange&) = delete;
     CurlExchange& operator=(const CurlExchange&) = delete;
 
-    // Creates the handle; an empty `proxy` (host:port) means no proxy at all.
+    // Creates the handle; an empty `proxy` (host:port, or host for port 80)
+    // means no proxy at all.
     // With `cookieEngine`, libcurl's cookie engine keeps the cookies the
     // answers set, by their host, path, Secure flag and expiry, and adds
     // those that match to each request, within its caps.
@@ -69,6 +74,9 @@ class CurlExchange {
 
     // What the last exchange's final answer sent.
     AnswerCapture& Capture();
+    // The header block of the proxy's answer to the last exchange's CONNECT,
+    // as AnswerCapture keeps one; "" when no tunnel was asked for.
+    const Text& TunnelAnswer() const;
 
   private:
     bool SetHeaderLines(const Text& block, bool withCookieLines, const Text& callerCookies);
