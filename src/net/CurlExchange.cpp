@@ -51,6 +51,21 @@ Text CurlHeaderLine(const Text& line) {
     return line;
 }
 
+// True for a line that names Content-Length, in any letter case and with
+// blanks before its colon, which lenient servers still read as that field.
+// libcurl states the length of the body it sends; a second length beside it
+// would let the bytes past the shorter one pass for a next request.
+bool StatesALength(const Text& line) {
+    constexpr std::string_view kName = "Content-Length";
+    const std::size_t colon = line.find(':');
+    // A line holding a line break is refused, whatever its name.
+    if (colon == Text::npos || HoldsLineBreak(line)) {
+        return false;
+    }
+    const Text name = TrimWhitespace(std::string_view(line).substr(0, colon));
+    return name.size() == kName.size() && BeginsWithIgnoringCase(name, kName);
+}
+
 bool HasLineNamed(const TextArray& lines, std::string_view name) {
     return std::any_of(lines.begin(), lines.end(),
                        [name](const Text& line) { return BeginsWithIgnoringCase(line, name); });
@@ -270,6 +285,9 @@ bool CurlExchange::SetHeaderLines(const Text& block, bool withCookieLines,
     TextArray lines = SplitAtCrLf(block);
     std::erase(lines, Text());
     for (const Text& line : lines) {
+        if (StatesALength(line)) {
+            continue;
+        }
         if (withCookieLines || !BeginsWithIgnoringCase(line, "Cookie:")) {
             const Text curlLine = CurlHeaderLine(line);
             ok = ok && !curlLine.empty() && append(curlLine);

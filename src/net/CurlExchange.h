@@ -61,8 +61,9 @@ class CurlExchange {
     // Server credentials; none for a `credentials` not given.
     bool UseServerCredentials(const Credentials& credentials);
     bool SetProxyCredentials(const Credentials& credentials);
-    // `block`: header lines each ended by CR LF, sent in their order. A line
-    // without a colon or with a stray CR or LF is refused.
+    // `block`: header lines each ended by CR LF, sent in their order, but for
+    // its Content-Length lines: the request states the length of the body it
+    // carries. A line without a colon or with a stray CR or LF is refused.
     bool SetHeaders(const Text& block);
     // Sets the handle up for a request after a redirect, as the steps above
     // do. The block's Cookie lines are left out: `callerCookies` goes after

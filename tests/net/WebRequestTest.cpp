@@ -418,7 +418,8 @@ INSTANTIATE_TEST_SUITE_P(Addresses, WebRequestBadAddressTest,
 
 TEST(WebRequestTest, RefusesHeaderLinesThatAreNoHeaders) {
     ScriptedHttpServer server(Ok);
-    for (const Text& extra : {Text("no colon here"), Text("X-A: 1\nX-Injected: 2")}) {
+    for (const Text& extra : {Text("no colon here"), Text("X-A: 1\nX-Injected: 2"),
+                              Text("Content-Length: 3\nX-Injected: 2")}) {
         WebRequestCall call = PrefilledCallTo(server.Url());
         call.extraHeaders = extra;
         call.Run();
