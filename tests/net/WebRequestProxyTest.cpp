@@ -157,6 +157,29 @@ TEST(WebRequestProxyAnswerTest, ARefusedTunnelAfterARedirectKeepsTheHopsCookies)
     EXPECT_EQ(proxy.Requests().size(), 2u);
 }
 
+// The CONNECT speaks to the proxy only: none of the lines meant for the site
+// (the caller's, the defaults, cookies, server credentials) goes with it, and
+// no Proxy-Connection line of libcurl's own either.
+TEST(WebRequestProxyAnswerTest, TheTunnelsConnectCarriesHostAndProxyCredentialsOnly) {
+    ScriptedHttpServer proxy(ProxyRefusal);
+    WebRequestCall call;
+    call.url = "https://127.0.0.1:9/secure";
+    call.proxy = proxy.Address();
+    call.proxyUser = "u";
+    call.proxyPassword = "p";
+    call.serverUser = "s";
+    call.serverPassword = "t";
+    call.extraHeaders = "X-Site: 1\r\nAuthorization: Bearer z";
+    call.cookies = "c=1";
+    call.timeoutSeconds = 5;
+    call.Run();
+
+    const auto requests = proxy.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].requestLine, "CONNECT 127.0.0.1:9 HTTP/1.1");
+    EXPECT_EQ(requests[0].headerBlock, "Host: 127.0.0.1:9\r\nProxy-Authorization: Basic dTpw\r\n");
+}
+
 // A proxy named without a port is reached on port 80, as the platform's
 // HTTP service reaches it.
 TEST(WebRequestProxyPortTest, AProxyWithoutAPortIsReachedOnPort80) {
