@@ -76,7 +76,7 @@ class CurlExchange {
     // What the last exchange's final answer sent.
     AnswerCapture& Capture();
     // The header block of the proxy's answer to the last exchange's CONNECT,
-    // as AnswerCapture keeps one; "" when no tunnel was asked for.
+    // as AnswerCapture keeps one; "" when no CONNECT was answered.
     const Text& TunnelAnswer() const;
 
   private:
