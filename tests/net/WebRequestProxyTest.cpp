@@ -157,6 +157,24 @@ TEST(WebRequestProxyAnswerTest, ARefusedTunnelAfterARedirectKeepsTheHopsCookies)
     EXPECT_EQ(proxy.Requests().size(), 2u);
 }
 
+// A tunnel the proxy opened is no answer: when the site behind it never
+// speaks, the call fails to send, and the proxy's 200 does not pass for the
+// site's.
+TEST(WebRequestProxyAnswerTest, AnOpenedTunnelWithNoSiteBehindItFailsToSend) {
+    ScriptedHttpServer proxy([](const ReceivedRequest&) {
+        return ScriptedReply{{"HTTP/1.1 200 Connection established\r\n\r\n"}};
+    });
+    WebRequestCall call;
+    call.url = "https://127.0.0.1:9/secure";
+    call.proxy = proxy.Address();
+    call.timeoutSeconds = 5;
+    call.Run();
+
+    EXPECT_EQ(call.statusText, kSendFailed);
+    EXPECT_EQ(call.responseHeaders, "");
+    EXPECT_EQ(proxy.Requests().size(), 1u);
+}
+
 // The CONNECT speaks to the proxy only: none of the lines meant for the site
 // (the caller's, the defaults, cookies, server credentials) goes with it, and
 // no Proxy-Connection line of libcurl's own either.
