@@ -10,6 +10,8 @@
 #include <utility>
 
 #include "net/HeaderBytes.h"
+#include "net/ProxyAddress.h"
+#include "net/ResponseHeaders.h"
 #include "text/CodePage.h"
 
 namespace mvaddr {
@@ -19,9 +21,14 @@ constexpr char kWebProtocols[] = "http,https";
 
 // Headers libcurl would add of its own accord unless the block names them:
 // "Accept: */*", "Expect: 100-continue" before a large body and
-// "Proxy-Connection" through a proxy. A line "Name:" tells it to leave that
-// header out.
+// "Proxy-Connection: Keep-Alive" through a proxy. A line "Name:" tells it to
+// leave that header out.
 constexpr std::string_view kCurlOwnHeaders[] = {"Accept:", "Expect:", "Proxy-Connection:"};
+
+// The lines of a tunnel's CONNECT are kept apart from the block, which is
+// meant for the site and not for the proxy; libcurl would add
+// "Proxy-Connection: Keep-Alive" to them unless told to leave it out.
+constexpr char kConnectLines[] = "Proxy-Connection:";
 
 struct EasyDeleter {
     void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
@@ -42,6 +49,21 @@ Text CurlHeaderLine(const Text& line) {
         return line.substr(0, colon) + ";";
     }
     return line;
+}
+
+// True for a line that names Content-Length, in any letter case and with
+// blanks before its colon, which lenient servers still read as that field.
+// libcurl states the length of the body it sends; a second length beside it
+// would let the bytes past the shorter one pass for a next request.
+bool StatesALength(const Text& line) {
+    constexpr std::string_view kName = "Content-Length";
+    const std::size_t colon = line.find(':');
+    // A line holding a line break is refused, whatever its name.
+    if (colon == Text::npos || HoldsLineBreak(line)) {
+        return false;
+    }
+    const Text name = TrimWhitespace(std::string_view(line).substr(0, colon));
+    return name.size() == kName.size() && BeginsWithIgnoringCase(name, kName);
 }
 
 bool HasLineNamed(const TextArray& lines, std::string_view name) {
@@ -70,6 +92,7 @@ struct CurlExchange::State {
 
     std::unique_ptr<CURL, EasyDeleter> easy;
     std::unique_ptr<curl_slist, ListDeleter> headers;
+    std::unique_ptr<curl_slist, ListDeleter> connectHeaders;
     std::string address;  // kept alive for the transfer
     Text body;            // kept alive for the transfer
     Text callerCookies;   // kept alive for the transfer
@@ -83,6 +106,10 @@ struct CurlExchange::State {
     bool requestStarted = false;
 
     AnswerCapture capture;
+    // The proxy's answer to the CONNECT of a tunnel: the header lines that
+    // arrive before the request starts. It has no body worth keeping: libcurl
+    // reads and drops it.
+    AnswerCapture tunnelAnswer{0};
 
     template <typename Value>
     bool Set(CURLoption option, Value value) {
@@ -92,8 +119,25 @@ struct CurlExchange::State {
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self) {
         State& state = *static_cast<State*>(self);
         state.lastActivity = Clock::now();
+        const std::string_view line(data, size * count);
+        if (!state.requestStarted) {
+            // A CONNECT answered again (as after a proxy's 407) replaces the
+            // answer before.
+            if (state.tunnelAnswer.HeadersComplete()) {
+                state.tunnelAnswer.Start();
+            }
+            state.tunnelAnswer.AddHeaderLine(line);
+            return line.size();
+        }
         // A short count ends the exchange with a write error.
-        return state.capture.AddHeaderLine(std::string_view(data, size * count)) ? size * count : 0;
+        return state.capture.AddHeaderLine(line) ? line.size() : 0;
+    }
+
+    // True when the proxy answered the tunnel's CONNECT with a status other
+    // than 2xx, so the request never went out.
+    bool TunnelRefused() const {
+        return !requestStarted && tunnelAnswer.HeadersComplete() &&
+               StatusCodeOfLine(tunnelAnswer.RawHeaders()) / 100 != 2;
     }
 
     // A short count ends the transfer with a write error, which reads as a
@@ -147,16 +191,20 @@ bool CurlExchange::CreateHandle(const Text& proxy, bool cookieEngine) {
     if (!s.easy) {
         return false;
     }
+    s.connectHeaders.reset(curl_slist_append(nullptr, kConnectLines));
     // An empty proxy and an empty no-proxy list also keep the environment's
     // proxy variables out. No server authentication unless
     // UseServerCredentials asks for it.
-    return s.Set(CURLOPT_PROXY, AnsiToUtf8(proxy).c_str()) && s.Set(CURLOPT_NOPROXY, "") &&
+    return s.connectHeaders != nullptr &&
+           s.Set(CURLOPT_PROXY, ProxyAddressOf(AnsiToUtf8(proxy)).c_str()) &&
+           s.Set(CURLOPT_NOPROXY, "") &&
+           s.Set(CURLOPT_HEADEROPT, static_cast<long>(CURLHEADER_SEPARATE)) &&
+           s.Set(CURLOPT_PROXYHEADER, s.connectHeaders.get()) &&
            s.Set(CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_NONE)) &&
            s.Set(CURLOPT_NOSIGNAL, 1L) &&
            s.Set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1)) &&
            s.Set(CURLOPT_PROTOCOLS_STR, kWebProtocols) &&
            s.Set(CURLOPT_HTTP_CONTENT_DECODING, 0L) && s.Set(CURLOPT_PATH_AS_IS, 1L) &&
-           s.Set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L) &&
            // An empty file name switches the engine on without reading a file.
            (!cookieEngine || s.Set(CURLOPT_COOKIEFILE, "")) &&
            s.Set(CURLOPT_HEADERFUNCTION, &State::OnHeader) && s.Set(CURLOPT_HEADERDATA, &s) &&
@@ -237,6 +285,9 @@ bool CurlExchange::SetHeaderLines(const Text& block, bool withCookieLines,
     TextArray lines = SplitAtCrLf(block);
     std::erase(lines, Text());
     for (const Text& line : lines) {
+        if (StatesALength(line)) {
+            continue;
+        }
         if (withCookieLines || !BeginsWithIgnoringCase(line, "Cookie:")) {
             const Text curlLine = CurlHeaderLine(line);
             ok = ok && !curlLine.empty() && append(curlLine);
@@ -269,6 +320,7 @@ CurlExchange::Outcome CurlExchange::Perform() {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*s.deadline - now);
     s.requestStarted = false;
     s.capture.Start();
+    s.tunnelAnswer.Start();
     if (left.count() <= 0) {
         return Outcome::NoResponse;
     }
@@ -279,6 +331,9 @@ CurlExchange::Outcome CurlExchange::Perform() {
     if (code == CURLE_OK || s.capture.StoppedAfterHeaders()) {
         return s.capture.RawHeaders().empty() ? Outcome::NoResponse : Outcome::Complete;
     }
+    if (s.TunnelRefused()) {
+        return Outcome::ProxyRefused;
+    }
     if (!s.requestStarted || code == CURLE_SEND_ERROR) {
         return Outcome::SendFailed;
     }
@@ -287,6 +342,10 @@ CurlExchange::Outcome CurlExchange::Perform() {
 
 AnswerCapture& CurlExchange::Capture() {
     return state_->capture;
+}
+
+const Text& CurlExchange::TunnelAnswer() const {
+    return state_->tunnelAnswer.RawHeaders();
 }
 
 }  // namespace mvaddr

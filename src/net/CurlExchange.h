@@ -27,6 +27,10 @@ class CurlExchange {
         SendFailed,  // resolving, connecting or sending failed
         NoResponse,  // the request went out but no complete header block came back
         ReadFailed,  // the headers arrived, the body was cut short or passed the limit
+        // The proxy answered the CONNECT of an https address's tunnel with a
+        // status other than 2xx, so the request never went out; TunnelAnswer
+        // holds that answer.
+        ProxyRefused,
     };
 
     // Initialises libcurl once per process; safe on any thread.
@@ -39,7 +43,8 @@ class CurlExchange {
     CurlExchange(const CurlExchange&) = delete;
     CurlExchange& operator=(const CurlExchange&) = delete;
 
-    // Creates the handle; an empty `proxy` (host:port) means no proxy at all.
+    // Creates the handle; an empty `proxy` (host:port, or host for port 80)
+    // means no proxy at all.
     // With `cookieEngine`, libcurl's cookie engine keeps the cookies the
     // answers set, by their host, path, Secure flag and expiry, and adds
     // those that match to each request, within its caps.
@@ -56,8 +61,9 @@ class CurlExchange {
     // Server credentials; none for a `credentials` not given.
     bool UseServerCredentials(const Credentials& credentials);
     bool SetProxyCredentials(const Credentials& credentials);
-    // `block`: header lines each ended by CR LF, sent in their order. A line
-    // without a colon or with a stray CR or LF is refused.
+    // `block`: header lines each ended by CR LF, sent in their order, but for
+    // its Content-Length lines: the request states the length of the body it
+    // carries. A line without a colon or with a stray CR or LF is refused.
     bool SetHeaders(const Text& block);
     // Sets the handle up for a request after a redirect, as the steps above
     // do. The block's Cookie lines are left out: `callerCookies` goes after
@@ -69,6 +75,9 @@ class CurlExchange {
 
     // What the last exchange's final answer sent.
     AnswerCapture& Capture();
+    // The header block of the proxy's answer to the last exchange's CONNECT,
+    // as AnswerCapture keeps one; "" when no CONNECT was answered.
+    const Text& TunnelAnswer() const;
 
   private:
     bool SetHeaderLines(const Text& block, bool withCookieLines, const Text& callerCookies);

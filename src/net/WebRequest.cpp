@@ -127,11 +127,12 @@ Answer AnswerOf(const Text& rawHeaders) {
 // The exchanges of a call: the first request, then one per redirect that is
 // followed, up to kMaxRedirects. Returns false, with the failing step's text
 // in `statusText`, when no final answer arrived; true means the final
-// answer's header block is there, and `bodyWhole` tells whether its body
-// arrived whole (else `statusText` holds the read error).
+// answer's header block is there, and `outcome` tells how it ended: whole,
+// with its body cut short (`statusText` then holds the read error), or as
+// the proxy's refusal of a tunnel.
 bool RunExchanges(CurlExchange& exchange, const Request& first, const CallSettings& s,
                   SetCookieLog& setCookies, TurnsOnReturn& turns, Text* statusText,
-                  bool& bodyWhole) {
+                  CurlExchange::Outcome& outcome) {
     Request current = first;
     std::optional<Request> next;
     // Once a redirect's headers are in and it will be followed, its body is
@@ -150,7 +151,7 @@ bool RunExchanges(CurlExchange& exchange, const Request& first, const CallSettin
         }
     };
     int redirects = 0;
-    CurlExchange::Outcome outcome = exchange.Perform();
+    outcome = exchange.Perform();
     while (outcome == CurlExchange::Outcome::Complete && next) {
         keepSetCookies();
         if (redirects == kMaxRedirects) {
@@ -184,11 +185,23 @@ bool RunExchanges(CurlExchange& exchange, const Request& first, const CallSettin
         return Fail(statusText, kNoResponse);
     }
     turns.Add();
-    bodyWhole = outcome != CurlExchange::Outcome::ReadFailed;
-    if (!bodyWhole) {
+    if (outcome == CurlExchange::Outcome::ReadFailed) {
         Put(statusText, Text(kReadFailed));
     }
     return true;
+}
+
+// What the final answer's headers tell. The proxy's answer to a tunnel's
+// CONNECT is the proxy's own, not the https site's: its status and headers
+// go out, but no cookie and no Location of it are taken as the site's.
+ResponseHeaders FinalAnswerFacts(CurlExchange& exchange, CurlExchange::Outcome outcome) {
+    if (outcome != CurlExchange::Outcome::ProxyRefused) {
+        return ParseResponseHeaders(exchange.Capture().RawHeaders());
+    }
+    ResponseHeaders facts = ParseResponseHeaders(exchange.TunnelAnswer());
+    facts.setCookies.clear();
+    facts.hasLocation = false;
+    return facts;
 }
 
 // Hands out what the final answer's headers tell and folds the cookies the
@@ -196,11 +209,10 @@ bool RunExchanges(CurlExchange& exchange, const Request& first, const CallSettin
 // every hop; else the final answer's. The status text goes out only for a
 // whole body: a body cut short keeps the read error, so the caller can tell
 // the two apart.
-void HandOutHeaders(const Text& rawHeaders, bool bodyWhole, const SetCookieLog& setCookies,
+void HandOutHeaders(const ResponseHeaders& facts, bool bodyWhole, const SetCookieLog& setCookies,
                     Text* cookies, Text* newCookies, Text* responseHeaders, Text* location,
                     Text* statusText) {
-    const ResponseHeaders facts = ParseResponseHeaders(rawHeaders);
-    TurnEventLoopPerHeaderLine(rawHeaders);
+    TurnEventLoopPerHeaderLine(facts.headers);
     Put(responseHeaders, facts.headers);
     if (bodyWhole) {
         Put(statusText, facts.statusText);
@@ -246,11 +258,12 @@ Text WebRequest(const Text& url, int method, const Text& data, Text* cookies, Te
         return {};
     }
     SetCookieLog setCookies;
-    bool bodyWhole = false;
-    if (!RunExchanges(exchange, first, settings, setCookies, turns, statusText, bodyWhole)) {
+    CurlExchange::Outcome outcome{};
+    if (!RunExchanges(exchange, first, settings, setCookies, turns, statusText, outcome)) {
         return {};
     }
-    HandOutHeaders(exchange.Capture().RawHeaders(), bodyWhole, setCookies, cookies, newCookies,
+    HandOutHeaders(FinalAnswerFacts(exchange, outcome),
+                   outcome != CurlExchange::Outcome::ReadFailed, setCookies, cookies, newCookies,
                    responseHeaders, location, statusText);
 
     // The body is moved, not copied, on its way out; the text is the one

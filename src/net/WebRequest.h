@@ -52,12 +52,14 @@ inline constexpr int kTotalTimeoutFactor = 12;
 //                (a later answer's cookie replaces one of the same name that
 //                an earlier answer from the same host set); with it off,
 //                those of the final answer.
-// extraHeaders   the caller's header lines, CR LF between them
+// extraHeaders   the caller's header lines, CR LF between them; a
+//                Content-Length line among them is not sent (see below)
 // responseHeaders  out: the final answer's raw headers
 // noRedirect     true: redirects are not followed (else up to kMaxRedirects;
 //                see below)
 // serverUser, serverPassword  Basic authentication, only when both are given
-// proxy          host:port; "" means no proxy at all
+// proxy          host:port, or host alone for port 80; "" means no proxy at
+//                all (see Proxies below)
 // proxyUser, proxyPassword    proxy Basic authentication, only when both are given
 // timeoutSeconds limit for connecting and for every stall while sending or
 //                receiving; 0 or less means 30 seconds. The whole call ends
@@ -74,7 +76,23 @@ inline constexpr int kTotalTimeoutFactor = 12;
 // Returns "" when the request failed before an answer arrived.
 //
 // The request carries the header block's lines and what HTTP itself needs
-// (Host, Content-Length); libcurl adds no Accept or Expect line of its own.
+// (Host, Content-Length); libcurl adds no Accept, Expect or Proxy-Connection
+// line of its own. The length a request states is always that of the body it
+// carries: the caller's Content-Length lines (in any letter case, blanks
+// before the colon or none) are left out, and the body's own length stands,
+// so no byte goes out past the stated length and none is awaited beyond it.
+//
+// Proxies. A proxy named without a port is reached on port 80. A plain http
+// address is asked of the proxy; an https one goes through a tunnel that the
+// proxy opens on a CONNECT, which carries Host and, when both proxy
+// credentials are given, Proxy-Authorization, and nothing of the header
+// block. A proxy that answers the CONNECT with a status other than 2xx (407
+// when it wants credentials) gives the call's answer: statusText receives
+// its status ("407 Proxy Authentication Required") and responseHeaders its
+// header block, while the result and bodyBytes are empty and neither
+// cookies, newCookies nor location take anything of it, since it is the
+// proxy's answer and not the site's. Cookies that redirects before it set
+// are kept as with any answer.
 //
 // Addresses. The address, and the Location of a redirect, go out as browsers
 // send them, the request line in ASCII: in the path and the query, blanks,

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "ScriptedHttpServer.h"
@@ -95,6 +96,60 @@ TEST(WebRequestHeaderSafetyTest, ACallersContentTypeInAnyCaseReplacesTheDefault)
     EXPECT_EQ(server.Requests()[0].HeaderCount("Content-Type"), 1);
     EXPECT_EQ(server.Requests()[0].Header("Content-Type"), "application/json");
 }
+
+struct LengthCase {
+    const char* name;
+    int method;
+    Text data;
+    Text extraHeaders;
+    std::string contentLength;  // as the server receives it; "" for none
+};
+
+void PrintTo(const LengthCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class WebRequestContentLengthTest : public ::testing::TestWithParam<LengthCase> {};
+
+// The length a request states is that of the body it carries, whatever
+// Content-Length line the caller wrote: bytes past a shorter stated length
+// would be read as the start of a next request, and a longer one keeps the
+// server waiting for bytes that never come.
+TEST_P(WebRequestContentLengthTest, TheBodysOwnLengthStands) {
+    const LengthCase& c = GetParam();
+    ScriptedHttpServer server(Ok);
+    WebRequestCall call;
+    call.url = server.Url();
+    call.method = c.method;
+    call.data = c.data;
+    call.extraHeaders = c.extraHeaders;
+    call.timeoutSeconds = 2;
+    call.Run();
+
+    EXPECT_EQ(call.statusText, "200 OK");
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].Header("Content-Length"), c.contentLength);
+    EXPECT_EQ(requests[0].HeaderCount("Content-Length"), c.contentLength.empty() ? 0 : 1);
+    // A name with a blank before its colon, which lenient servers still read.
+    EXPECT_EQ(requests[0].HeaderCount("Content-Length "), 0);
+    EXPECT_EQ(requests[0].body, c.data);
+    EXPECT_EQ(requests[0].excess, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CallersLine, WebRequestContentLengthTest,
+    ::testing::Values(LengthCase{"ShorterThanTheBody", 1, "0123456789", "Content-Length: 3", "10"},
+                      LengthCase{"InSmallLetters", 1, "0123456789", "content-length: 3", "10"},
+                      LengthCase{"BlankBeforeTheColon", 1, "0123456789", "Content-Length : 3",
+                                 "10"},
+                      LengthCase{"AmongOtherLines", 3, "0123456789",
+                                 "X-A: 1\r\nContent-Length: 3\r\nX-B: 2", "10"},
+                      LengthCase{"LongerThanTheBody", 1, "abc", "Content-Length: 10", "3"},
+                      LengthCase{"SameAsTheBody", 1, "abc", "Content-Length: 3", "3"},
+                      LengthCase{"OnAGetWithoutBody", 0, "", "Content-Length: 5", ""},
+                      LengthCase{"OnAHead", 2, "", "Content-Length: 5", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace mvaddr::testing

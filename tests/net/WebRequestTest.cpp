@@ -371,7 +371,7 @@ TEST(WebRequestTest, SendsAnHttpRequestThroughTheGivenProxy) {
 
 TEST(WebRequestTest, TunnelsHttpsThroughTheGivenProxy) {
     ScriptedHttpServer proxy(
-        [](const ReceivedRequest&) { return HttpAnswer(403, "Forbidden", {}, ""); });
+        [](const ReceivedRequest&) { return HttpAnswer(403, "Forbidden", {}, "no"); });
     WebRequestCall call = PrefilledCallTo("https://origin.invalid/secret");
     call.proxy = proxy.Address();
     call.Run();
@@ -379,8 +379,15 @@ TEST(WebRequestTest, TunnelsHttpsThroughTheGivenProxy) {
     const auto requests = proxy.Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].requestLine, "CONNECT origin.invalid:443 HTTP/1.1");
-    EXPECT_EQ(call.statusText, kSendFailed);  // no tunnel, so nothing was sent
-    ExpectOutsUntouched(call);
+    // No tunnel, so nothing was sent: the proxy's refusal is the answer, and
+    // nothing of it passes for the site's.
+    EXPECT_EQ(call.statusText, "403 Forbidden");
+    EXPECT_EQ(call.responseHeaders,
+              "HTTP/1.1 403 Forbidden\r\nContent-Length: 2\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(call.result, "");
+    EXPECT_TRUE(call.bodyBytes.empty());
+    EXPECT_EQ(call.newCookies, "old-new");
+    EXPECT_EQ(call.location, "old-location");
 }
 
 struct BadAddressCase {
@@ -411,7 +418,8 @@ INSTANTIATE_TEST_SUITE_P(Addresses, WebRequestBadAddressTest,
 
 TEST(WebRequestTest, RefusesHeaderLinesThatAreNoHeaders) {
     ScriptedHttpServer server(Ok);
-    for (const Text& extra : {Text("no colon here"), Text("X-A: 1\nX-Injected: 2")}) {
+    for (const Text& extra : {Text("no colon here"), Text("X-A: 1\nX-Injected: 2"),
+                              Text("Content-Length: 3\nX-Injected: 2")}) {
         WebRequestCall call = PrefilledCallTo(server.Url());
         call.extraHeaders = extra;
         call.Run();

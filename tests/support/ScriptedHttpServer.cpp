@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 
@@ -57,14 +58,21 @@ bool ReadRequest(int fd, ReceivedRequest& request) {
         start = end + 2;
     }
     const std::string lengthText = request.Header("Content-Length");
-    const std::size_t length = lengthText.empty() ? 0 : std::stoul(lengthText);
     request.body = data.substr(headEnd + 4);
+    if (lengthText.empty()) {
+        return true;
+    }
+    const std::size_t length = std::stoul(lengthText);
     while (request.body.size() < length) {
         const ssize_t got = recv(fd, buffer, sizeof buffer, 0);
         if (got <= 0) {
             break;
         }
         request.body.append(buffer, static_cast<std::size_t>(got));
+    }
+    if (request.body.size() > length) {
+        request.excess = request.body.substr(length);
+        request.body.resize(length);
     }
     return true;
 }
@@ -211,14 +219,21 @@ struct ScriptedHttpServer::State : std::enable_shared_from_this<State> {
     }
 };
 
-ScriptedHttpServer::ScriptedHttpServer(Script script) : state_(std::make_shared<State>()) {
+ScriptedHttpServer::ScriptedHttpServer(Script script, int port)
+    : state_(std::make_shared<State>()) {
     state_->script = std::move(script);
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
     socklen_t length = sizeof address;
+    // A fixed port can be bound again while connections of an earlier run
+    // linger in TIME_WAIT; a port some other listener holds stays refused.
+    const int reuse = 1;
+    if (fd >= 0 && port != 0) {
+        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+    }
     if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         listen(fd, 128) != 0 ||
         getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {

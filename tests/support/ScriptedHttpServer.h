@@ -14,7 +14,8 @@ struct ReceivedRequest {
     std::string requestLine;                                   // "GET /p?a=1 HTTP/1.1"
     std::vector<std::pair<std::string, std::string>> headers;  // in the order sent
     std::string headerBlock;  // the raw lines after the request line, CR LF kept
-    std::string body;
+    std::string body;         // as many bytes as Content-Length says, else what came with the head
+    std::string excess;       // bytes read past that length before the answer went out
 
     std::string Method() const;
     std::string Target() const;
@@ -35,7 +36,7 @@ struct ScriptedReply {
 ScriptedReply HttpAnswer(int status, const std::string& reason,
                          const std::vector<std::string>& headerLines, const std::string& body);
 
-// An HTTP server on 127.0.0.1 and an ephemeral port that answers each request
+// An HTTP server on 127.0.0.1 (on an ephemeral port unless told one) that answers each request
 // with whatever its script says, malformed answers included. Every
 // connection is served on a thread of its own and carries one request. The
 // destructor stops the server, also cutting connections held open.
@@ -43,7 +44,8 @@ class ScriptedHttpServer {
   public:
     using Script = std::function<ScriptedReply(const ReceivedRequest&)>;
 
-    explicit ScriptedHttpServer(Script script);
+    // Not listening when `port` cannot be bound.
+    explicit ScriptedHttpServer(Script script, int port = 0);
     ~ScriptedHttpServer();
     ScriptedHttpServer(const ScriptedHttpServer&) = delete;
     ScriptedHttpServer& operator=(const ScriptedHttpServer&) = delete;
