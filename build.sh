@@ -83,8 +83,8 @@ cmd_run() {
 
 cmd_test() {
   install_packages
-  echo "== plain build"
-  configure_and_build build-test -DCMAKE_BUILD_TYPE=Debug -DMVADDR_BUILD_BENCHMARKS=OFF
+  echo "== plain build (the benchmarks are built too, not run)"
+  configure_and_build build-test -DCMAKE_BUILD_TYPE=Debug -DMVADDR_BUILD_BENCHMARKS=ON
   run_ctest build-test
   echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
   configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DMVADDR_BUILD_BENCHMARKS=OFF \
