@@ -1,6 +1,7 @@
 #include "net/WebAddress.h"
 
 #include <curl/curl.h>
+#include <unicode/uidna.h>
 
 #include <algorithm>
 #include <memory>
@@ -95,6 +96,37 @@ Url Parsed(const std::string& address) {
     return url;
 }
 
+// A host as browsers send it: in small letters and, when it holds
+// characters outside ASCII, mapped and turned into punycode by the IDNA
+// rules of the URL standard (UTS #46, nontransitional, hyphens unchecked).
+// Nothing for a name that has no such form.
+std::optional<std::string> AsciiHost(std::string host) {
+    if (std::all_of(host.begin(), host.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::transform(host.begin(), host.end(), host.begin(), FoldAscii);
+        return host;
+    }
+    static UIDNA* const idna = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        return uidna_openUTS46(
+            UIDNA_NONTRANSITIONAL_TO_ASCII | UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ, &status);
+    }();
+    constexpr uint32_t kHyphenErrors =
+        UIDNA_ERROR_LEADING_HYPHEN | UIDNA_ERROR_TRAILING_HYPHEN | UIDNA_ERROR_HYPHEN_3_4;
+    if (idna == nullptr) {
+        return std::nullopt;
+    }
+    char ascii[1024];  // a name that does not fit is no host name
+    UIDNAInfo info = UIDNA_INFO_INITIALIZER;
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length = uidna_nameToASCII_UTF8(
+        idna, host.data(), static_cast<int32_t>(host.size()), ascii, sizeof ascii, &info, &status);
+    if (U_FAILURE(status) || (info.errors & ~kHyphenErrors) != 0) {
+        return std::nullopt;
+    }
+    return std::string(ascii, static_cast<std::size_t>(length));
+}
+
 // The address of a parsed http or https URL, without credentials; nothing
 // for another scheme.
 std::optional<std::string> WebAddressOfUrl(CURLU* url) {
@@ -106,9 +138,11 @@ std::optional<std::string> WebAddressOfUrl(CURLU* url) {
     curl_url_set(url, CURLUPART_PASSWORD, nullptr, 0);
     curl_url_set(url, CURLUPART_OPTIONS, nullptr, 0);
     curl_url_set(url, CURLUPART_FRAGMENT, nullptr, 0);
-    std::string host = UrlPart(url, CURLUPART_HOST);
-    std::transform(host.begin(), host.end(), host.begin(), FoldAscii);
-    curl_url_set(url, CURLUPART_HOST, host.c_str(), 0);
+    const std::optional<std::string> host = AsciiHost(UrlPart(url, CURLUPART_HOST));
+    if (!host) {
+        return std::nullopt;
+    }
+    curl_url_set(url, CURLUPART_HOST, host->c_str(), 0);
     std::string address = UrlPart(url, CURLUPART_URL);
     if (address.empty()) {
         return std::nullopt;

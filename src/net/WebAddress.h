@@ -22,7 +22,9 @@ namespace mvaddr {
 std::string EncodeAddress(std::string_view address);
 
 // An http or https address: encoded as EncodeAddress does, credentials
-// written inside it left out, the host in small letters. Path segments stay as
+// written inside it left out, the host in small letters (a host outside
+// ASCII mapped and in punycode, as browsers send it; no address when it has
+// no such form). Path segments stay as
 // written ("/a/../b"). Nothing for an address that is not http or https.
 std::optional<std::string> WebAddressOf(std::string_view address);
 

@@ -101,7 +101,10 @@ inline constexpr int kTotalTimeoutFactor = 12;
 // encoded as they came), and so are " < > (and ` { } in the path, ' in the
 // query); an existing %XX stays as written; a backslash in the path is a
 // slash; tabs and line breaks are dropped. The fragment (from the first "#")
-// is never sent and takes no part in resolving a Location.
+// is never sent and takes no part in resolving a Location. A host name
+// outside ASCII goes out in its ASCII (punycode) form, by the IDNA rules
+// browsers use; a call's address whose host has none is a bad address
+// ("701 ..."), and a redirect to one is not followed.
 //
 // Reading the answer. Header lines are bytes: a line ends at CR LF or at a
 // bare LF wherever it stands, whatever bytes come before it, and ":", ";"

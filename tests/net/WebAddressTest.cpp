@@ -61,6 +61,18 @@ TEST(WebAddressTest, KeepsOnlyHttpAndHttpsWithoutCredentials) {
     EXPECT_EQ(WebAddressOf("http://h b/"), std::nullopt);
 }
 
+// Hosts outside ASCII as browsers send them: mapped and in punycode; a
+// name that has no such form is no address.
+TEST(WebAddressTest, HostsOutsideAsciiGoOutInTheirAsciiForm) {
+    EXPECT_EQ(WebAddressOf("http://\xE4\xB8\xAD\xE6\x96\x87.test/p"), "http://xn--fiq228c.test/p");
+    EXPECT_EQ(WebAddressOf("https://\xC3\x84"
+                           "B.Test:8443/"),
+              "https://xn--b-zfa.test:8443/");
+    EXPECT_EQ(WebAddressOf("http://\xEF\xBC\xA1.test/"), "http://a.test/");  // full-width A
+    EXPECT_EQ(ResolveLocation("http://a.test/", "//\xC3\xA4.test/x"), "http://xn--4ca.test/x");
+    EXPECT_EQ(WebAddressOf("http://\xFF\xFE.test/"), std::nullopt);
+}
+
 TEST(WebAddressTest, ResolvesALocationWithoutEitherFragment) {
     const std::string base = "http://a.test/dir/page?x=1";
     EXPECT_EQ(ResolveLocation(base, "next"), "http://a.test/dir/next");

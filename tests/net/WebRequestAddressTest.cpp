@@ -51,5 +51,30 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"FullWidthSpace", "/a\xA1\xA1", "/a%E3%80%80"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A host name outside ASCII goes out as browsers send it, in its ASCII
+// (punycode) form, whether the caller typed it or a redirect led there. A
+// loopback server in a proxy's place sees the whole address.
+TEST(WebRequestAddressTest, SendsAHostOutsideAsciiInItsAsciiForm) {
+    ScriptedHttpServer proxy([](const ReceivedRequest& request) {
+        if (request.Target() == "http://xn--fiq228c.test/p") {
+            return HttpAnswer(302, "Found",
+                              {"Location: http://\xC3\x84"
+                               "B.test/x"},
+                              "");
+        }
+        return HttpAnswer(200, "OK", {}, "ok");
+    });
+    WebRequestCall call;
+    call.url = "http://\xD6\xD0\xCE\xC4.test/p";  // 中文.test in code page 936
+    call.proxy = proxy.Address();
+    call.Run();
+
+    EXPECT_EQ(call.statusText, "200 OK");
+    const auto requests = proxy.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].Target(), "http://xn--fiq228c.test/p");
+    EXPECT_EQ(requests[1].Target(), "http://xn--b-zfa.test/x");  // ÄB.test
+}
+
 }  // namespace
 }  // namespace mvaddr::testing
